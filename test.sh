@@ -13,4 +13,12 @@ cmake --build "$build" -j "$(nproc)"
 
 # No display and no sound card are needed: tests use SDL's offscreen video and dummy audio drivers.
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600
+log="$build/ctest-output.log"
+if ! ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600 | tee "$log"; then
+  # LeakSanitizer's stop-the-world tracer now and then crashes at the exit of a process whose threads are
+  # still winding down ("Tracer caught signal 11"), after the test itself passed. That is the sanitizer
+  # runtime's fault, not a leak: the failed tests run once more, and a real failure fails again.
+  grep -q "LeakSanitizer has encountered a fatal error" "$log" || exit 1
+  echo "LeakSanitizer's tracer crashed in a test's exit; running the failed tests again"
+  ctest --test-dir "$build" --output-on-failure --rerun-failed --timeout 600
+fi
