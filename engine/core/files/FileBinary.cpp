@@ -162,6 +162,7 @@ void FileBinary::CommitWrite()
         ThrowWriteError(size);
     }
     temporaryPath.clear();
+    NativeFiles::RemoveStaleTemporaries(targetPath);
 }
 
 void FileBinary::DiscardTemporary() noexcept
@@ -316,7 +317,9 @@ void FileBinary::ReadWideString(std::u16string& out)
     uint8_t bytes[512] = {};
     Read(2u * count, bytes);
     out.clear();
-    for (unsigned i = 0; i < count; ++i) {
+    // The last stored unit is the terminator, so a text is at most count - 1 units even when the file
+    // holds no NUL: a name read here must always fit when it is written back.
+    for (unsigned i = 0; i + 1 < count; ++i) {
         const char16_t unit = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
         if (unit == 0)
             break;

@@ -11,7 +11,8 @@
 // - Writing never destroys the previous file: bytes go to a temporary file in the same folder, which
 //   replaces the target only once everything was written and flushed. `Close` does that and throws
 //   `FileError` when it fails (the old file is then untouched); the destructor does it too, silently,
-//   unless a write failed or an exception is unwinding, in which case the old file stays.
+//   unless a write failed or an exception is unwinding, in which case the old file stays. A good save
+//   also removes the temporary files that writers killed half-way left beside its target.
 // - Numbers are stored as their raw 4 bytes, little-endian. A binary string is one count byte (the
 //   characters including the terminating NUL, so at most 254 characters), then the characters: one
 //   byte each for narrow text, two bytes little-endian each for wide (UTF-16) text.
@@ -58,7 +59,8 @@ public:
     uint32_t ReadU32();
     float ReadF32();
 
-    // A truncated string throws; a count of 0 gives an empty text.
+    // A truncated string throws; a count of 0 gives an empty text. A wide text is at most count - 1 units
+    // (the last stored unit stands for the terminator, NUL or not), so it can always be written back.
     void ReadString(std::string& out);
     void ReadWideString(std::u16string& out);
     // Throws for a text longer than maxStringLength units.

@@ -4,9 +4,13 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace VantoranEngine::NativeFiles {
 
@@ -53,6 +57,40 @@ FILE* CreateTemporary(const std::string& nativeTarget, std::string& temporaryPat
         return stream;
     }
     return nullptr;
+}
+
+void RemoveStaleTemporaries(const std::string& nativeTarget) noexcept
+{
+    const size_t slash = nativeTarget.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : nativeTarget.substr(0, slash + 1);
+    const std::string prefix = (slash == std::string::npos ? nativeTarget : nativeTarget.substr(slash + 1)) + ".~";
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing)
+        return;
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 || !name.ends_with(".tmp"))
+            continue;
+        // <target>.~<pid>-<serial>.tmp: stale once the process that wrote it is gone. Another running
+        // process may be writing its own; this one's are never left behind.
+        const char* digits = name.c_str() + prefix.size();
+        char* end = nullptr;
+        errno = 0;
+        const long pid = std::strtol(digits, &end, 10);
+        if (errno != 0 || end == digits || *end != '-' || pid <= 0 || pid == ::getpid())
+            continue;
+        const char* serialStart = end + 1;
+        const std::string serial(serialStart, name.c_str() + name.size() - 4);
+        if (serial.empty() || serial.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        stale.push_back(folder + name);
+    }
+    ::closedir(listing);
+    for (const std::string& path : stale)
+        ::unlink(path.c_str());
 }
 
 bool FlushAndClose(FILE* stream)

@@ -21,6 +21,9 @@ bool FlushAndClose(FILE* stream);
 // Puts the temporary file in place of the target in one step; false (and the target untouched) on failure.
 bool ReplaceFile(const std::string& nativeTemporary, const std::string& nativeTarget);
 void RemoveFile(const std::string& nativePath) noexcept;
+// Removes the temporary files that writers of `nativeTarget` killed before they finished left beside it
+// (those of processes that no longer run).
+void RemoveStaleTemporaries(const std::string& nativeTarget) noexcept;
 
 // A file or a folder exists under the name.
 bool Exists(const std::string& name);

@@ -13,6 +13,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include <unistd.h>
+
 using namespace VantoranEngine;
 using FilesTest::ReadBytes;
 using FilesTest::WriteBytes;
@@ -181,6 +183,29 @@ TEST_F(FileBinaryTest, WideStringsRoundTripInTheSharedEncoding)
     EXPECT_THROW(file->ReadWideString(text), FileError);
 }
 
+// A file may end a text without its NUL; the last stored unit still only stands for the terminator, so
+// whatever is read can be written back.
+TEST_F(FileBinaryTest, WideStringWithoutANulReadsCountLessOneUnitsAndWritesBack)
+{
+    const std::string path = folder / "full.bin";
+    std::vector<uint8_t> bytes{255};
+    for (int i = 0; i < 255; ++i)
+        bytes.insert(bytes.end(), {'a', 0});
+    bytes.insert(bytes.end(), {2, 'x', 0, 'y', 0});
+    WriteBytes(path, bytes);
+    auto file = OpenRead(path);
+    std::u16string text;
+    file->ReadWideString(text);
+    EXPECT_EQ(text, std::u16string(254, u'a'));
+    std::u16string second;
+    file->ReadWideString(second);
+    EXPECT_EQ(second, u"x");
+
+    auto out = OpenWrite(folder / "again.bin");
+    EXPECT_NO_THROW(out->WriteWideString(text));
+    EXPECT_NO_THROW(out->Close());
+}
+
 TEST_F(FileBinaryTest, NarrowStringsStopAtTheFirstNulAndSurviveOddCounts)
 {
     const std::string path = folder / "narrow.bin";
@@ -318,6 +343,28 @@ TEST_F(FileBinaryTest, DiscardedWriteKeepsTheOldFileAndLeavesNoTemporary)
     file.reset();
     EXPECT_EQ(ReadBytes(path), (std::vector<uint8_t>{1, 2}));
     EXPECT_EQ(FilesTest::CountEntries(std::filesystem::path(folder.Path())), 1u);
+}
+
+// A writer killed half-way leaves its temporary file; the next good save of that target removes it,
+// but never one of a process still running, nor one of another target.
+TEST_F(FileBinaryTest, AGoodSaveRemovesTheTemporariesOfKilledWriters)
+{
+    const std::string path = folder / "save.bin";
+    const std::string gone = "save.bin.~2147483646-3.tmp"; // no process has that id
+    const std::string running = "save.bin.~" + std::to_string(::getppid()) + "-1.tmp";
+    const std::string own = "save.bin.~" + std::to_string(::getpid()) + "-90.tmp";
+    const std::string other = "other.bin.~2147483646-4.tmp";
+    const std::string odd = "save.bin.~2147483646.tmp";
+    for (const std::string& name : {gone, running, own, other, odd})
+        WriteBytes(folder / name, {1});
+    auto file = OpenWrite(path);
+    const uint8_t byte = 5;
+    file->Write(&byte, 1);
+    file->Close();
+    EXPECT_FALSE(std::filesystem::exists(folder / gone));
+    for (const std::string& name : {running, own, other, odd})
+        EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
+    EXPECT_EQ(ReadBytes(path), std::vector<uint8_t>{5});
 }
 
 TEST_F(FileBinaryTest, FailedReplacementIsReportedAndLeavesTheTargetAlone)
