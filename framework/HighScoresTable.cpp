@@ -13,9 +13,6 @@ using VantoranEngine::FileError;
 
 namespace {
 
-// The least bytes an entry takes: an empty name's count byte, score, order number.
-constexpr uint32_t minEntrySize = 1 + 4 + 4;
-
 // Best first: a higher score, then the entry added earlier.
 bool Before(const std::unique_ptr<HighScoreEntry>& a, const std::unique_ptr<HighScoreEntry>& b)
 {
@@ -51,10 +48,11 @@ void HighScoresTable::Load()
     try {
         file.Open(GetPath(), VersionedFile::Mode::Read);
         const uint32_t next = file.ReadU32();
-        const uint32_t count = file.ReadU32();
-        file.CheckCount(count, minEntrySize);
+        // A count past the limit is cut to it, and a table that ends before its count keeps what it holds:
+        // the entries are the players' own, and the count is worth less than they are.
+        const uint32_t count = std::min<uint32_t>(file.ReadU32(), limit);
         std::vector<std::unique_ptr<HighScoreEntry>> loaded;
-        for (uint32_t i = 0; i < count && i < limit; ++i) {
+        for (uint32_t i = 0; i < count && file.BytesLeft() > 0; ++i) {
             auto entry = std::make_unique<HighScoreEntry>();
             entry->name = file.ReadWide();
             entry->score = file.ReadU32();

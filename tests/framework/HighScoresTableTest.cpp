@@ -83,24 +83,32 @@ TEST_F(HighScoresTableTest, BestFirstAndEqualScoresInTheOrderAdded)
     EXPECT_EQ(Scores(*Make()), Scores(*table));
 }
 
-TEST_F(HighScoresTableTest, MoreThanTenEntriesLoadTheFirstTen)
+// The count is cut to ten, and a table that ends before its count keeps the entries it holds.
+TEST_F(HighScoresTableTest, TheCountIsCutToTenAndATableEndingEarlyKeepsItsEntries)
 {
-    Bytes body;
-    body.U32(40).U32(12);
-    for (uint32_t i = 0; i < 12; ++i)
-        body.Wide(u"x").U32(1000 - i).U32(i);
-    FrameworkTest::WriteBytes(Path(), body.WithHeader("GFHSF", 100));
-    auto table = Make();
-    EXPECT_EQ(table->GetEntries().size(), 10u);
-    EXPECT_EQ(table->GetEntries().back()->score, 991u);
-    EXPECT_EQ(table->GetNextOrderNumber(), 40u);
+    struct Case {
+        uint32_t count;
+        uint32_t stored;
+        size_t loaded;
+    };
+    for (const Case& c : {Case{12, 12, 10}, Case{12, 3, 3}, Case{0xFFFFFFFFu, 10, 10}, Case{5, 2, 2}}) {
+        Bytes body;
+        body.U32(40).U32(c.count);
+        for (uint32_t i = 0; i < c.stored; ++i)
+            body.Wide(u"x").U32(1000 - i).U32(i);
+        FrameworkTest::WriteBytes(Path(), body.WithHeader("GFHSF", 100));
+        auto table = Make();
+        EXPECT_EQ(table->GetEntries().size(), c.loaded) << c.count << " " << c.stored;
+        EXPECT_EQ(table->GetEntries().back()->score, 1001u - c.loaded);
+        EXPECT_EQ(table->GetNextOrderNumber(), 40u);
+        EXPECT_TRUE(services.Errors().empty());
+    }
 }
 
 TEST_F(HighScoresTableTest, DamagedFilesGiveAnEmptyTableWrittenBack)
 {
     const std::vector<std::vector<uint8_t>> damaged = {
-        Bytes().U32(3).U32(0xFFFFFFFFu).Wide(u"x").U32(1).U32(1).WithHeader("GFHSF", 100),
-        Bytes().U32(3).U32(2).Wide(u"x").U32(1).U32(1).WithHeader("GFHSF", 100),
+        Bytes().U32(3).U32(2).Wide(u"x").U32(1).U32(1).Wide(u"y").U32(1).WithHeader("GFHSF", 100), // cut entry
         Bytes().U32(3).U32(0).WithHeader("GFHSF", 99),
         {1, 2, 3},
     };
