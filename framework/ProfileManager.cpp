@@ -96,6 +96,15 @@ void ProfileManager::DeleteProfile(const std::u16string& name)
     ProfileManagerBase::DeleteProfile(name);
 }
 
+void ProfileManager::MoveRecords(const std::u16string& from, const std::u16string& to)
+{
+    // Records left under the new name by a profile that is gone must not stand in front of the moved ones.
+    std::erase_if(levelRecords, [&](const LevelRecord& record) { return record.profileName == to; });
+    for (LevelRecord& record : levelRecords)
+        if (record.profileName == from)
+            record.profileName = to;
+}
+
 size_t ProfileManager::FindRecord(const LevelPosition& position) const
 {
     if (!current)

@@ -4,8 +4,8 @@
 // manager file. The game's class, kept beside the framework's base because it needs nothing of the game.
 //
 // Rules: as ProfileManagerBase. Level records are keyed by stage, level and the exact name the current
-// profile had when they were stored; deleting a profile erases its records, renaming leaves the old
-// ones unreachable. Without a current profile the record calls do nothing and read 0. Positions of a
+// profile had when they were stored; deleting a profile erases its records, renaming moves them to
+// the new name, so a later profile given the old name starts without them. Without a current profile the record calls do nothing and read 0. Positions of a
 // loaded profile that lie outside the catalogue read as (0, 0).
 
 #include "framework/ProfileManagerBase.h"
@@ -53,6 +53,7 @@ public:
 
 protected:
     void ClearRecords() override;
+    void MoveRecords(const std::u16string& from, const std::u16string& to) override;
 
 private:
     // The index of the current profile's record of the level, or the record count.

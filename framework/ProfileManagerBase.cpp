@@ -82,8 +82,12 @@ void ProfileManagerBase::LoadAll()
         file.Open(GetPath(), VersionedFile::Mode::Read);
         Read(file);
         file.Close();
-    } catch (const FileError&) {
+    } catch (const FileError& error) {
         file.Discard();
+        // A first run has no manager file yet; one that is there but cannot be read (an empty one too) is
+        // said so.
+        if (VantoranEngine::FileManager::ExistsOnDisk(GetPath()))
+            log->LogError(error.message);
         current = nullptr;
         ClearRecords();
         Save();
@@ -97,6 +101,10 @@ void ProfileManagerBase::LoadAll()
 void ProfileManagerBase::ClearRecords()
 {
     keptRecords.clear();
+}
+
+void ProfileManagerBase::MoveRecords(const std::u16string&, const std::u16string&)
+{
 }
 
 void ProfileManagerBase::SortProfiles()
@@ -156,7 +164,9 @@ bool ProfileManagerBase::RenameProfile(const std::u16string& newName, const std:
     ProfileBase* profile = FindProfile(oldName);
     if (!profile)
         return false;
+    const std::u16string before = profile->name;
     profile->Rename(trimmed);
+    MoveRecords(before, profile->name);
     SortProfiles();
     Save();
     return true;

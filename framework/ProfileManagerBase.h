@@ -9,7 +9,7 @@
 // - Profiles are kept sorted by their lower-cased names (UTF-16 units); equal names keep their order.
 // - Every change is saved at once. A failed save is logged and leaves the old file; a profile file that
 //   cannot be read is left out of the list (and on disk); a missing or damaged manager file is replaced
-//   by a fresh one, with the first profile current.
+//   by a fresh one, with the first profile current (a damaged or empty one is logged as an error).
 // - Main thread only.
 
 #include "framework/ProfileBase.h"
@@ -82,6 +82,9 @@ protected:
     static std::u16string NormaliseName(const std::u16string& name);
     // Empties what the manager file holds besides the current name (a fresh file).
     virtual void ClearRecords();
+    // A profile's exact name changed from `from` to `to`: records kept under its name follow it (the
+    // manager saves afterwards).
+    virtual void MoveRecords(const std::u16string& from, const std::u16string& to);
     void SortProfiles();
 
     VantoranEngine::MessageManager* log;

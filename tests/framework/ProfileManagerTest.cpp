@@ -78,6 +78,7 @@ TEST_F(ProfileManagerTest, FirstRunWritesAnEmptyManagerFile)
     const std::vector<uint8_t> bytes = FrameworkTest::ReadBytes(ManagerPath());
     EXPECT_EQ(bytes.size(), 24u);
     EXPECT_EQ(bytes, Bytes().U8(1).U8(0).U8(0).U32(0).U32(0).WithHeader("PWPMF", 102));
+    EXPECT_TRUE(services.Errors().empty());
 }
 
 TEST_F(ProfileManagerTest, ProfilesAreSortedAndTheFirstBecomesCurrent)
@@ -195,8 +196,35 @@ TEST_F(ProfileManagerTest, LevelRecordsSurviveAReloadAndFollowTheExactName)
     EXPECT_EQ(manager->GetLevelRecord({2, 3}), 1);
     manager->SetCurrentProfile(manager->FindProfile(u"alice"));
     EXPECT_EQ(manager->GetLevelRecord({2, 3}), 8);
-    manager->RenameProfile(u"Alicia", u"Alice");
+}
+
+// Records go with a renamed profile, so a new profile given the old name starts without them; records
+// a gone profile left under the new name give way to the moved ones.
+TEST_F(ProfileManagerTest, RenamingMovesTheLevelRecordsToTheNewName)
+{
+    AddProfileFile(u"Alice");
+    FrameworkTest::WriteBytes(ManagerPath(), Bytes()
+                                                 .Wide(u"Alice")
+                                                 .U32(0)
+                                                 .U32(2)
+                                                 .U32(2)
+                                                 .U32(3)
+                                                 .Wide(u"Alicia")
+                                                 .U32(9)
+                                                 .U32(2)
+                                                 .U32(3)
+                                                 .Wide(u"Alice")
+                                                 .U32(8)
+                                                 .WithHeader("PWPMF", 102));
+    auto manager = Make();
+    ASSERT_TRUE(manager->RenameProfile(u"Alicia", u"Alice"));
+    EXPECT_EQ(manager->GetLevelRecord({2, 3}), 8);
+    ASSERT_EQ(manager->GetLevelRecords().size(), 1u);
+
+    manager->SetCurrentProfile(manager->CreateProfile(u"Alice"));
     EXPECT_EQ(manager->GetLevelRecord({2, 3}), 0);
+    manager->SetCurrentProfile(manager->FindProfile(u"Alicia"));
+    EXPECT_EQ(Make()->GetLevelRecord({2, 3}), 8); // saved
 }
 
 TEST_F(ProfileManagerTest, DamagedOrStaleManagerFilesFallBackToTheFirstProfile)
@@ -206,15 +234,19 @@ TEST_F(ProfileManagerTest, DamagedOrStaleManagerFilesFallBackToTheFirstProfile)
     const struct {
         const char* what;
         std::vector<uint8_t> bytes;
+        bool logged; // an unreadable file is said so in the log
     } cases[] = {
-        {"a count beyond the file", Bytes().Wide(u"Bob").U32(0).U32(0xFFFFFFFFu).U32(1).WithHeader("PWPMF", 102)},
-        {"kept records beyond the file", Bytes().Wide(u"Bob").U32(1000).U32(0).WithHeader("PWPMF", 102)},
-        {"an older version", Bytes().Wide(u"Bob").U32(0).U32(0).WithHeader("PWPMF", 101)},
-        {"a profile that is gone", Bytes().Wide(u"Zed").U32(0).U32(0).WithHeader("PWPMF", 102)},
+        {"a count beyond the file", Bytes().Wide(u"Bob").U32(0).U32(0xFFFFFFFFu).U32(1).WithHeader("PWPMF", 102), true},
+        {"kept records beyond the file", Bytes().Wide(u"Bob").U32(1000).U32(0).WithHeader("PWPMF", 102), true},
+        {"an older version", Bytes().Wide(u"Bob").U32(0).U32(0).WithHeader("PWPMF", 101), true},
+        {"an empty file", {}, true},
+        {"a profile that is gone", Bytes().Wide(u"Zed").U32(0).U32(0).WithHeader("PWPMF", 102), false},
     };
     for (const auto& c : cases) {
         FrameworkTest::WriteBytes(ManagerPath(), c.bytes);
+        const size_t errors = services.Errors().size();
         auto manager = Make();
+        EXPECT_EQ(services.Errors().size(), errors + (c.logged ? 1 : 0)) << c.what;
         EXPECT_EQ(manager->GetCurrentProfile()->name, u"Alice") << c.what;
         EXPECT_TRUE(manager->GetLevelRecords().empty()) << c.what;
         EXPECT_EQ(FrameworkTest::ReadBytes(ManagerPath()), Bytes().Wide(u"Alice").U32(0).U32(0).WithHeader("PWPMF", 102))
