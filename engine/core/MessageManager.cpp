@@ -163,6 +163,9 @@ void MessageManager::WriteEntry(int32_t kind, const std::string& text)
                 Close();
             else
                 std::fflush(file);
+        } else {
+            // No file can be written (a read-only or unusable folder): the lines still reach someone.
+            std::fwrite(text.data(), 1, text.size(), stderr);
         }
     }
     entries.push_back({kind, text});

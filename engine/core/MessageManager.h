@@ -5,7 +5,8 @@
 // - Texts are narrow and written byte for byte; each newline becomes "<BR>" and nothing is escaped, so
 //   the whole log is one line of HTML. Warnings and errors get "!" added, so texts end without a stop.
 // - The log never reports its own failures and never throws, except LogFatalError, which always throws
-//   FatalError after writing. A file that cannot be created simply receives nothing.
+//   FatalError after writing. When the file cannot be created or opened, each entry's text goes to
+//   standard error instead (plain text, as the entry holds it).
 // - The log folder is created before the file is opened, so the first run has a log too.
 // - In keep-open mode every entry is flushed at once, so a crash keeps the lines that explain it.
 // - Any thread may log: one mutex guards the file and the entries. The console copies the entries with

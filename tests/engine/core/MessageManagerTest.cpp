@@ -124,6 +124,28 @@ TEST_F(MessageManagerTest, DisabledLogWritesNothingButKeepsEntries)
     EXPECT_FALSE(std::filesystem::exists(tmp / "logs"));
 }
 
+// A log whose file cannot be written (its folder lies under a plain file) hands its lines to standard
+// error, in either mode; a disabled log stays quiet.
+TEST_F(MessageManagerTest, LinesGoToStandardErrorWhenTheFileCannotBeWritten)
+{
+    tmp.WriteFile("blocked", "a file, not a folder");
+    for (const bool reopen : {false, true}) {
+        testing::internal::CaptureStderr();
+        {
+            MessageManager log(tmp.Path() + "/blocked/logs", "", "Game", true, reopen);
+            log.LogMessage("...Start");
+            log.LogError("Failed to write 4 bytes");
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "...Start\n\nError: Failed to write 4 bytes!\n\n") << reopen;
+    }
+    testing::internal::CaptureStderr();
+    {
+        MessageManager log(tmp.Path() + "/blocked/logs", "", "Game", false, false);
+        log.LogMessage("quiet");
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 TEST_F(MessageManagerTest, ThreadsLogSafely)
 {
     MessageManager log(LogFolder(), "", "Game", true, false);
