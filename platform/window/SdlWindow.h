@@ -13,7 +13,8 @@ namespace Platform {
 // spend more processor time handing tiles over than they save, and fewer than two cannot keep 60 frames a
 // second smooth), and no window a depth buffer (SDL's default is 16 bits): the render stand-in draws every
 // frame into its own framebuffer object and only copies it into the window. False when SDL video cannot
-// start.
+// start, or when SDL fell back to a driver without a screen (offscreen, dummy) that SDL_VIDEODRIVER did
+// not ask for. The driver chosen is reported on stderr once per process.
 bool StartOpenGlVideo();
 
 // The SDL window behind a record, created with OpenGL support; null for a child record, a destroyed or

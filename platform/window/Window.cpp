@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <string>
 #include <thread>
 
 namespace Platform {
@@ -79,6 +80,24 @@ bool StartOpenGlVideo()
         setenv("LP_NUM_THREADS", "2", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return false;
+    // SDL falls back to a driver without a screen when no display answers (an X server still starting,
+    // for one): the game would then run unseen. Such a driver is taken only when it was asked for.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const std::string chosen = driver ? driver : "";
+    static bool reported = false;
+    if (!reported) {
+        reported = true;
+        std::fprintf(stderr, "Window stand-in: SDL video driver \"%s\"\n", chosen.c_str());
+    }
+    if ((chosen == "offscreen" || chosen == "dummy") && !(asked && chosen == asked)) {
+        std::fprintf(stderr,
+                     "Window stand-in: no display could be opened (SDL fell back to its \"%s\" driver, which "
+                     "shows nothing); set SDL_VIDEODRIVER=%s to run without a screen\n",
+                     chosen.c_str(), chosen.c_str());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     return true;
 }

@@ -5,12 +5,28 @@
 #include "platform/window/VirtualKeys.h"
 #include "tests/platform/window/WindowFixture.h"
 
+#include <cstdlib>
+#include <string>
+
 using namespace Platform;
 using namespace WindowTesting;
 
 namespace {
 
 class DisplayWindow : public WindowFixture {};
+
+// With no display to open, SDL falls back to its offscreen driver; that is taken only when asked for.
+TEST(VideoDriver, AScreenlessDriverIsTakenOnlyWhenAskedFor)
+{
+    const std::string asked = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
+    ASSERT_EQ(asked, "offscreen");
+    ::unsetenv("SDL_VIDEODRIVER");
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    EXPECT_FALSE(StartOpenGlVideo());
+    ::setenv("SDL_VIDEODRIVER", asked.c_str(), 1);
+    EXPECT_TRUE(StartOpenGlVideo());
+}
 
 TEST_F(DisplayWindow, OpensWindowedAndFullScreenAndSwitchesBetweenThem)
 {
