@@ -306,6 +306,10 @@ void Image::MakeCheckerboard(MessageManager* logManager, MemoryManager* memoryMa
 bool Image::Load(MessageManager* logManager, MemoryManager* memoryManager, FileManager* files, const std::string& name,
                  uint32_t maxWidth, uint32_t maxHeight)
 {
+    // No texture is larger than the largest side, so a header claiming more is refused before its pixels
+    // are allocated, also when the caller gives no limit of its own.
+    maxWidth = maxWidth == 0 ? largestSide : maxWidth;
+    maxHeight = maxHeight == 0 ? largestSide : maxHeight;
     const std::string extension = LowerExtension(name);
     if (extension == "tga")
         return LoadTGA(logManager, memoryManager, files, name, maxWidth, maxHeight);

@@ -52,8 +52,12 @@ public:
     // 64 × 64 yellow and black squares of 8 pixels, yellow at the lower left: shown for a missing image.
     void MakeCheckerboard(MessageManager* log, MemoryManager* memory);
 
-    // A picture wider than maxWidth or higher than maxHeight (0: no limit; textures pass the device's
-    // largest texture) is refused before it is decoded.
+    // The largest side of a picture that Load takes when its caller gives no limit: no device of ours
+    // holds a larger texture.
+    static constexpr uint32_t largestSide = 4096;
+
+    // A picture wider than maxWidth or higher than maxHeight (0: largestSide; textures pass the device's
+    // largest texture) is refused from its header, before anything is allocated for it.
     [[nodiscard]] bool Load(MessageManager* log, MemoryManager* memory, FileManager* files, const std::string& name,
                             uint32_t maxWidth = 0, uint32_t maxHeight = 0);
     [[nodiscard]] bool Save(FileManager* files, const std::string& name);

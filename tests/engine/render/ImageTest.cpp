@@ -213,7 +213,9 @@ TEST_F(ImageTest, ClaimedSizesAreCheckedBeforeDecoding)
     const Case cases[] = {
         {"huge.jpg", 4096, "huge.jpg\" image (Picture of 16000x4000 is larger than 4096x4096)"},
         {"huge.tga", 4096, "Failed to load \"huge.tga\" image (Picture of 8192x8192 is larger than 4096x4096)"},
-        {"huge.tga", 0, "Failed to read 2097148 bytes from"},   // runs of 128 pixels, 4 bytes each, for the rest
+        {"huge.jpg", 0, "huge.jpg\" image (Picture of 16000x4000 is larger than 4096x4096)"}, // no limit given
+        {"huge.tga", 0, "Failed to load \"huge.tga\" image (Picture of 8192x8192 is larger than 4096x4096)"},
+        {"huge.tga", 8192, "Failed to read 2097148 bytes from"}, // runs of 128 pixels, 4 bytes each, for the rest
         {"small.jpg", 16, nullptr},
     };
     for (const Case& c : cases) {
