@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <variant>
 
 namespace Petalwork {
@@ -46,8 +47,13 @@ void PutInGuiClass(Model* model)
     model->flags = (model->flags & ~sceneClassFlags) | guiClassFlags;
 }
 
-// A value the game divides by, or whose 0 stalls a sequence: positions of data\game.ini.
-constexpr int positiveGamePositions[] = {1, 2, 15, 16, 17, 18, 28, 29, 30, 31, 32, 42, 44, 45, 56, 57, 70, 77, 85};
+// Positions of data\game.ini that drive a movement or an animation the game waits for: at 0 or below it
+// would never end and the level would hang (the swap, the baskets' appear and end animations, their
+// glide and fly-away, the panels' slide, the tile fragments' flight).
+constexpr int positiveGamePositions[] = {18, 30, 32, 42, 44, 45, 70};
+// Start speed and acceleration of the falls and flights: either may be 0, but not both, and neither
+// may be below 0 (the motion would stop or turn back part-way).
+constexpr std::pair<int, int> speedPairs[] = {{1, 2}, {28, 29}, {56, 57}};
 
 using SettingSlot = std::variant<float*, int32_t*>;
 
@@ -124,13 +130,19 @@ std::unique_ptr<GameSettings> GameData::LoadSettings(VantoranEngine::FileManager
     try {
         std::vector<SettingSlot> gameSlots = GameSlots(*settings);
         ReadSettingsFile(files, gameSettingsFile, gameSlots);
-        for (int position : positiveGamePositions) {
-            const SettingSlot& slot = gameSlots[static_cast<size_t>(position - 1)];
-            const float value = std::holds_alternative<float*>(slot) ? *std::get<float*>(slot)
-                                                                      : static_cast<float>(*std::get<int32_t*>(slot));
-            if (!(value > 0.0f))
-                throw VantoranEngine::FileError("Value " + std::to_string(position) + " of \"" + gameSettingsFile +
-                                                "\" must be above 0");
+        auto value = [&](int position) { return *std::get<float*>(gameSlots[static_cast<size_t>(position - 1)]); };
+        auto refuse = [&](const std::string& what, const char* rule) {
+            throw VantoranEngine::FileError(what + " of \"" + gameSettingsFile + "\" must " + rule);
+        };
+        for (int position : positiveGamePositions)
+            if (!(value(position) > 0.0f))
+                refuse("Value " + std::to_string(position), "be above 0");
+        for (const auto& [speed, acceleration] : speedPairs) {
+            for (int position : {speed, acceleration})
+                if (!(value(position) >= 0.0f))
+                    refuse("Value " + std::to_string(position), "not be below 0");
+            if (value(speed) == 0.0f && value(acceleration) == 0.0f)
+                refuse("Values " + std::to_string(speed) + " and " + std::to_string(acceleration), "not both be 0");
         }
         ReadSettingsFile(files, scoreSettingsFile, ScoreSlots(*settings));
     } catch (const VantoranEngine::FileError& error) {

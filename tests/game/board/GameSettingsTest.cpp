@@ -10,6 +10,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 using Petalwork::GameData;
 using Petalwork::GameSettings;
@@ -149,23 +151,47 @@ TEST(GameSettings, AMissingFileIsFatalAndGameIniIsReadFirst)
     }
 }
 
-TEST(GameSettings, AValueTheGameDividesByMustBeAboveZero)
+// Only a value whose 0 would hang the game is refused: a motion the game waits for that would never
+// end. A fall or flight needs a start speed or an acceleration; durations, divisors and the points per
+// extra life may be 0.
+TEST(GameSettings, OnlyValuesThatWouldHangTheGameAreRefused)
 {
-    for (int position : {1, 15, 31, 77, 85}) {
-        for (const std::string& bad : {std::string("0"), std::string("-2")}) {
-            std::string text;
-            for (int p = 1; p <= 90; ++p)
-                text += (p == position ? bad : std::to_string(p)) + " ";
-            TempFolder folder;
-            folder.WriteFile("data/game.ini", text);
-            folder.WriteFile("data/score.ini", scoreFile);
-            SettingsWorld w(folder.Path());
-            try {
-                w.Load();
-                FAIL() << "value " << position << " = " << bad << " accepted";
-            } catch (const VantoranEngine::FatalError& error) {
-                EXPECT_EQ(error.message, "Value " + std::to_string(position) + " of \"data\\game.ini\" must be above 0");
-            }
+    struct Case {
+        std::vector<std::pair<int, std::string>> values; // position, text
+        const char* error;                               // null: accepted
+    };
+    const Case cases[] = {
+        {{{1, "0"}}, nullptr},
+        {{{2, "0"}}, nullptr},
+        {{{28, "0"}, {57, "0"}}, nullptr},
+        {{{15, "0"}, {16, "0"}, {17, "0"}, {31, "0"}, {77, "0"}, {85, "0"}}, nullptr},
+        {{{1, "0"}, {2, "0"}}, "Values 1 and 2 of \"data\\game.ini\" must not both be 0"},
+        {{{56, "0"}, {57, "0"}}, "Values 56 and 57 of \"data\\game.ini\" must not both be 0"},
+        {{{29, "-2"}}, "Value 29 of \"data\\game.ini\" must not be below 0"},
+        {{{18, "0"}}, "Value 18 of \"data\\game.ini\" must be above 0"},
+        {{{45, "-2"}}, "Value 45 of \"data\\game.ini\" must be above 0"},
+    };
+    for (const Case& c : cases) {
+        std::string text;
+        std::string label;
+        for (int p = 1; p <= 90; ++p) {
+            std::string value = std::to_string(p);
+            for (const auto& [position, given] : c.values)
+                if (position == p) {
+                    value = given;
+                    label += std::to_string(p) + "=" + given + " ";
+                }
+            text += value + " ";
+        }
+        TempFolder folder;
+        folder.WriteFile("data/game.ini", text);
+        folder.WriteFile("data/score.ini", scoreFile);
+        SettingsWorld w(folder.Path());
+        try {
+            w.Load();
+            EXPECT_EQ(c.error, nullptr) << label << "accepted";
+        } catch (const VantoranEngine::FatalError& error) {
+            EXPECT_EQ(error.message, c.error ? c.error : "accepted") << label;
         }
     }
 }
