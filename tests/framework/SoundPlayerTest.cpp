@@ -234,6 +234,55 @@ TEST(SoundPlayer, PauseResumeAndStopFollowTheTrackState)
     EXPECT_EQ(w.player->GetMusicState(5), Sound::Stopped); // no track on the channel
 }
 
+// Asking for the track a channel already plays changes nothing, also while it fades out to stop: it
+// stops all the same, and only a stopped track starts again, from silence.
+TEST(SoundPlayer, TheSameTrackAskedForWhileFadingOutToStopStillStops)
+{
+    PlayerWorld w;
+    w.player->RegisterMusic(0, "a.wav", true);
+    MusicTrack* track = w.player->FindMusicTrack(0);
+    w.player->PlayMusic(0, 0, 1.0f);
+    w.Ticks(10);
+    w.player->StopMusic(0, 1.0f);
+    w.Ticks(3);
+    w.player->PlayMusic(0, 0, 0.5f);
+    EXPECT_EQ(track->fadeState, MusicFadeState::FadingOutToStop);
+    EXPECT_NEAR(track->fadeLevel, 0.7f, 1e-5f);
+    w.Ticks(8);
+    EXPECT_EQ(w.player->GetMusicState(0), Sound::Stopped);
+    EXPECT_EQ(w.player->FindMusicChannel(0), track);
+    w.player->PlayMusic(0, 0, 0.5f);
+    EXPECT_EQ(w.player->GetMusicState(0), Sound::Playing);
+    EXPECT_EQ(track->fadeState, MusicFadeState::FadingIn);
+    EXPECT_FLOAT_EQ(track->fadeLevel, 0.0f);
+}
+
+// A fade out that lands exactly on 0 ends only on the next tick, when the level falls below 0.
+TEST(SoundPlayer, AFadeOutLandingOnZeroEndsOnTheNextTick)
+{
+    for (const bool pause : {false, true}) {
+        PlayerWorld w;
+        w.timers->frameTime = 0.5f;
+        w.player->RegisterMusic(0, "a.wav", true);
+        MusicTrack* track = w.player->FindMusicTrack(0);
+        w.player->PlayMusic(0, 0, 2.0f);
+        w.Ticks(1);
+        ASSERT_EQ(track->fadeState, MusicFadeState::Steady);
+        if (pause)
+            w.player->FadeMusic(0, true, true, 1.0f);
+        else
+            w.player->StopMusic(0, 1.0f);
+        w.Ticks(2);
+        EXPECT_EQ(track->fadeLevel, 0.0f) << pause;
+        EXPECT_EQ(w.player->GetMusicState(0), Sound::Playing) << pause;
+        EXPECT_NE(track->fadeState, MusicFadeState::Steady) << pause;
+        w.Ticks(1);
+        EXPECT_EQ(w.player->GetMusicState(0), pause ? Sound::Paused : Sound::Stopped) << pause;
+        EXPECT_EQ(track->fadeState, MusicFadeState::Steady) << pause;
+        EXPECT_EQ(track->fadeLevel, 0.0f) << pause;
+    }
+}
+
 TEST(SoundPlayer, VolumesAreClampedStoredAndAppliedToSoundsButNotStreams)
 {
     PlayerWorld w;
