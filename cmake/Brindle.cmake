@@ -1,10 +1,15 @@
 # Shared build helpers.
 
-# Warnings for our own targets only; third-party headers stay quiet through SYSTEM includes.
+# Warnings for our own targets only; third-party headers stay quiet through SYSTEM includes. They are
+# errors with BRINDLE_WERROR.
 function(brindle_warnings target)
   # -Wrestrict is off: g++ 12 at -O3 reports impossible overlaps inside libstdc++'s own std::string
-  # concatenation (a known false positive), which -Werror would turn into a failed release build.
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-restrict)
+  # concatenation (a known false positive).
+  if(BRINDLE_WERROR)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-restrict)
+  else()
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-restrict)
+  endif()
 endfunction()
 
 # Adds a sub-folder when it has a CMakeLists.txt, so layers can grow folder by folder.

@@ -49,9 +49,18 @@ namespace {
 
 constexpr int tries = 5;
 
+constexpr const char* usageText =
+    "usage: playall <game folder> [--real-clock] [--from S-L] [--seed N]\n"
+    "Plays every level of the game with the scripted player and prints each level's moves, score and times.\n"
+    "  <game folder>  the game's data folder (the build's \"game\" folder)\n"
+    "  --real-clock   step the game by the wall clock instead of the longest frame the engine lets through\n"
+    "  --from S-L     start at stage S, level L (from 1), as a player who won every level before it\n"
+    "  --seed N       seed the game's random source with N (else from the clock)\n"
+    "Exit status: 0 every level won and no error in the log, 1 otherwise, 2 bad arguments.\n";
+
 int Usage()
 {
-    std::fprintf(stderr, "usage: playall <game folder> [--real-clock] [--from S-L] [--seed N]\n");
+    std::fputs(usageText, stderr);
     return 2;
 }
 
@@ -217,6 +226,15 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
         return Usage();
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(usageText, stdout);
+            return 0;
+        }
+    }
+    if (argv[1][0] == '-')
+        return Usage(); // an option where the game folder belongs
     // The game reads its data under the installation path as given, whatever the working folder.
     const std::string gameFolder = std::filesystem::absolute(argv[1]).lexically_normal().string();
     bool testClock = true;

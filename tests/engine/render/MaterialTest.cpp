@@ -12,6 +12,7 @@
 #include "tools/formats/ImageWriters.h"
 #include "tools/formats/MaterialWriter.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace VantoranEngine;
@@ -125,13 +126,14 @@ TEST_F(MaterialTest, TextureWarningsAndTheCheckerboard)
     // A picture larger than the device's largest texture is refused from its header: the checkerboard.
     log.ClearEntries();
     ASSERT_EQ(renderSystem->maxTextureWidth, 4096u);
-    std::vector<uint8_t> wide(18, 0);
+    // Made at its full size at once: growing an 18-byte vector trips a false -Warray-bounds of g++ 12 -O3.
+    std::vector<uint8_t> wide(18 + 4112 * 3, 7);
+    std::fill_n(wide.begin(), 18, 0);
     wide[2] = 2;
     wide[12] = 0x10;   // 4112 x 1
     wide[13] = 0x10;
     wide[14] = 1;
     wide[16] = 24;
-    wide.resize(wide.size() + 4112 * 3, 7);
     Write("data/wide.tga", wide);
     auto* tooWide = static_cast<Texture2D_D3D7*>(textures().LoadTexture("wide.tga", "", 0));
     EXPECT_TRUE(Logged("(Picture of 4112x1 is larger than 4096x4096)")) << Entries();
