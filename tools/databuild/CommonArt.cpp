@@ -285,10 +285,11 @@ void Windows(DataTree& tree)
         c.WritePair(tree, common + name);
     }
     {
-        // The bottom 393 rows; title band at y 310-350, content 80-305, buttons 37-88.
+        // The bottom 393 rows; title band at y 318-354, above the first line of a table at 298-316;
+        // content 80-316, buttons 37-88.
         Canvas c(512, 512);
         cairo_translate(c.Get(), 0, 512 - 393);
-        DialogFrame(c.Get(), 512, 393, 393 - 350, 393 - 310, 37);
+        DialogFrame(c.Get(), 512, 393, 393 - 354, 393 - 318, 37);
         c.WritePair(tree, common + "window_large.jpg");
     }
 }

@@ -4,6 +4,7 @@
 
 #include "tools/databuild/DataTree.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -63,6 +64,8 @@ struct FontSpec {
 };
 const std::vector<FontSpec>& Fonts();
 const char* FontFolder();
+// The width of a line (UTF-8) in font `fontId` at its own size, as the engine measures it.
+float TextWidth(size_t fontId, const std::string& utf8);
 
 // A sound of data\audio: folder\name.ogg.
 struct SoundSpec {

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <mutex>
 #include <stdexcept>
 
 namespace DataBuild {
@@ -17,6 +19,7 @@ struct FontLook {
     uint32_t outline = 0;        // texels around every glyph
     uint32_t outlineColour = 0;  // 0xRRGGBB
     bool shadow = false;         // a 1-texel shadow down and right
+    bool backslashAsSlash = false;
 };
 
 const FontLook looks[] = {
@@ -33,7 +36,7 @@ const FontLook looks[] = {
     {2, 0x1F4A2A, false}, // panel22
     {},                  // count16
     {2, 0x1F4A2A, false}, // float18
-    {2, 0x1F4A2A, false}, // goal16
+    {2, 0x1F4A2A, false, true}, // goal16: the panel's "count\goal" reads as a fraction
     {},                  // story17
     {},                  // comic15
 };
@@ -106,7 +109,65 @@ void Paint(Formats::Picture& picture, uint32_t colour, const FontLook& look)
         }
 }
 
+// The glyph of `from` takes the picture and advance of `to`'s.
+void DrawAs(FontBake::BakedFont& font, char16_t from, char16_t to)
+{
+    auto find = [&](char16_t code) {
+        return std::find_if(font.glyphs.begin(), font.glyphs.end(),
+                            [code](const Formats::FontGlyph& glyph) { return glyph.code == code; });
+    };
+    const auto source = find(to), target = find(from);
+    if (source == font.glyphs.end() || target == font.glyphs.end())
+        throw std::runtime_error("font glyph to draw as another is missing");
+    *target = *source;
+    target->code = from;
+}
+
+// The largest em size whose line box fits the font's size: the glyph quads are `size` high.
+FontBake::BakedFont BakeAtSize(const FontSpec& spec, uint32_t border)
+{
+    FontBake::BakeOptions options;
+    options.fontPath = std::string(FontFolder()) + spec.source;
+    options.codes = GlyphSet(spec.lowerCaseFromCapitals);
+    options.border = border;
+    FontBake::BakedFont font;
+    std::string failure;
+    for (options.pixelSize = spec.size;; --options.pixelSize) {
+        if (options.pixelSize == 0 || !FontBake::Bake(options, font, failure))
+            throw std::runtime_error("font " + std::string(spec.stem) + ": " + failure);
+        if (font.cellHeight <= spec.size)
+            return font;
+    }
+}
+
 } // namespace
+
+float TextWidth(size_t fontId, const std::string& utf8)
+{
+    // Advances do not depend on the border; one bake per font serves every measure.
+    static std::mutex lock;
+    static std::map<size_t, FontBake::BakedFont> baked;
+    const FontSpec& spec = Fonts().at(fontId);
+    std::lock_guard<std::mutex> hold(lock);
+    auto found = baked.find(fontId);
+    if (found == baked.end())
+        found = baked.emplace(fontId, BakeAtSize(spec, 2)).first;
+    const std::vector<Formats::FontGlyph>& glyphs = found->second.glyphs;
+    const float size = static_cast<float>(spec.size);
+    float width = 0.0f;
+    for (size_t i = 0; i < utf8.size();) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        const int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : 2;
+        auto code = static_cast<char16_t>(extra == 0 ? c : extra == 1 ? (c & 0x1F) : (c & 0x0F));
+        for (int k = 1; k <= extra && i + k < utf8.size(); ++k)
+            code = static_cast<char16_t>(code << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F));
+        i += 1 + static_cast<size_t>(extra);
+        const auto glyph = std::find_if(glyphs.begin(), glyphs.end(),
+                                        [code](const Formats::FontGlyph& g) { return g.code == code; });
+        width += glyph != glyphs.end() ? glyph->advance * size * spec.widthScale : spec.missingAdvance * size;
+    }
+    return width;
+}
 
 const char* FontFolder() { return "/usr/share/fonts/truetype/dejavu/"; }
 
@@ -139,20 +200,11 @@ void WriteFonts(DataTree& tree)
     for (size_t id = 0; id < Fonts().size(); ++id) {
         const FontSpec& spec = Fonts()[id];
         const FontLook& look = looks[id];
-        FontBake::BakeOptions options;
-        options.fontPath = std::string(FontFolder()) + spec.source;
-        options.codes = GlyphSet(spec.lowerCaseFromCapitals);
-        options.border = 2 + 2 * look.outline;
-        // The largest em size whose line box fits the font's size: the glyph quads are `size` high.
-        FontBake::BakedFont font;
-        std::string failure;
-        for (options.pixelSize = spec.size;; --options.pixelSize) {
-            if (options.pixelSize == 0 || !FontBake::Bake(options, font, failure))
-                throw std::runtime_error("font " + std::string(spec.stem) + ": " + failure);
-            if (font.cellHeight <= spec.size)
-                break;
-        }
+        FontBake::BakedFont font = BakeAtSize(spec, 2 + 2 * look.outline);
         Paint(font.picture, spec.colour, look);
+        if (look.backslashAsSlash)
+            DrawAs(font, u'\\', u'/');
+        std::string failure;
         const std::string stem = std::string("data\\ui\\fonts\\") + spec.stem;
         if (!FontBake::WriteBakedFont(font, tree.PathOf(stem + ".fnt"), tree.PathOf(stem + ".jpg"), failure))
             throw std::runtime_error("font " + std::string(spec.stem) + ": " + failure);

@@ -15,11 +15,19 @@ namespace {
 const std::string folder = "gui\\stage_screen\\";
 const std::string models = folder + "models\\";
 
-// June 2026 starts on a Monday: day d sits in column (d - 1) mod 7, row (d - 1) div 7.
-float DayX(int day) { return 71.0f + 48.0f * ((day - 1) % 7); }
-float DayY(int day) { return 418.0f - 56.0f * ((day - 1) / 7); }
+// The calendar is laid out as a 360 x 380 page centred on (designX, designY) and shown at calendarScale
+// around (pageX, pageY): high on the left, so the greenhouse's shelves and beds below it stay in view
+// and a flower just planted is seen on the stage screen.
+constexpr float designX = 215, designY = 330;
+constexpr float calendarScale = 0.78f;
+constexpr float pageX = 188, pageY = 447;
+float OnPageX(float x) { return pageX + (x - designX) * calendarScale; }
+float OnPageY(float y) { return pageY + (y - designY) * calendarScale; }
 
-constexpr float pageX = 215, pageY = 330;               // centre of the 360 x 380 page
+// June 2026 starts on a Monday: day d sits in column (d - 1) mod 7, row (d - 1) div 7.
+float DayX(int day) { return OnPageX(71.0f + 48.0f * ((day - 1) % 7)); }
+float DayY(int day) { return OnPageY(418.0f - 56.0f * ((day - 1) / 7)); }
+
 constexpr float rightX = 640, leftX = 160, signY = 80;  // the signposts' centres
 constexpr float hiddenSignY = -60;
 constexpr float dialogX = 585, dialogY = 330;
@@ -100,20 +108,21 @@ Formats::ModelFile Scroll()
     return MorphModel(frames, 12);
 }
 
-// A stroke of `region` from `from` in direction `angle`, grown to `grown` (0-1) of its length, 10 wide.
+// A stroke of `region` from `from` in direction `angle`, grown to `grown` (0-1) of its length, 10 wide
+// on the page (shown at the calendar's scale).
 Quad Stroke(const Region& region, float fromX, float fromY, float angle, float grown)
 {
     const float length = region.w * grown;
     const Quad flat = MakeQuad(0, -5, length, 5, float(region.x) / texW, 1.0f - float(region.y + region.h) / texH,
                                float(region.x + region.w * grown) / texW, 1.0f - float(region.y) / texH);
-    return Transform(flat, 0, 0, 1, angle, fromX, fromY);
+    return Transform(flat, 0, 0, calendarScale, angle, fromX, fromY);
 }
 
 // Two strokes, 44 x 44 around the origin: top left to bottom right over frames 0-5, then top right to
 // bottom left over 5-10; frame 10 is the rest pose.
 Formats::ModelFile Cross()
 {
-    const float reach = 26 * std::sqrt(0.5f);
+    const float reach = 26 * std::sqrt(0.5f) * calendarScale;
     std::vector<std::vector<Quad>> frames;
     for (int f = 0; f <= 10; ++f) {
         const float first = f >= 5 ? 1 : EaseOut(f / 5.0f), second = f <= 5 ? 0 : EaseOut((f - 5) / 5.0f);
@@ -141,8 +150,10 @@ Formats::ModelFile Circle()
             const float a1 = s < k ? float(a0 + 2 * pi / 30) : a0;
             Quad q;
             q.position = {corner(ringInner, a0), corner(ringOuter, a0), corner(ringInner, a1), corner(ringOuter, a1)};
-            for (int i = 0; i < 4; ++i)
+            for (int i = 0; i < 4; ++i) {
                 q.uv[i] = uv(q.position[i]);
+                q.position[i] = {q.position[i][0] * calendarScale, q.position[i][1] * calendarScale};
+            }
             quads.push_back(q);
         }
         frames.push_back(quads);
@@ -681,7 +692,7 @@ const Area& StageScreenArea()
         const std::string m = models;
         Area a{"stage screen",
                {{m + "calendar.mlf", 11, false, {{5, pageX, pageY}}},
-                {m + "june.mlf", 11, false, {{5, pageX, 494}}},
+                {m + "june.mlf", 11, false, {{5, pageX, OnPageY(494)}}},
                 {m + "cross.mlf", 11, false, {{10, 0, 0}}},
                 {m + "circle.mlf", 31, false, {{30, 0, 0}}},
                 {m + "button_right.mlf", 11, false, {{0, rightX, hiddenSignY}, {5, rightX, signY}, {10, rightX, hiddenSignY}}},
@@ -717,14 +728,19 @@ void WriteStageScreen(DataTree& tree)
     auto write = [&](const std::string& name, const Formats::ModelFile& model, const std::string& image) {
         WriteModel(tree, "data\\" + models + name, model, folder + image + ".jpg", folder + image + "_alpha.jpg");
     };
-    write("calendar.mlf", Unfolding(RegionQuad(pageX - 180, pageY - 190, pageX + 180, pageY + 190, pageRegion)),
+    write("calendar.mlf",
+          Unfolding(RegionQuad(OnPageX(designX - 180), OnPageY(designY - 190), OnPageX(designX + 180),
+                               OnPageY(designY + 190), pageRegion)),
           "calendar");
-    write("june.mlf", Unfolding(RegionQuad(pageX - 100, 470, pageX + 100, 518, bannerRegion)), "calendar");
+    write("june.mlf",
+          Unfolding(RegionQuad(OnPageX(designX - 100), OnPageY(470), OnPageX(designX + 100), OnPageY(518), bannerRegion)),
+          "calendar");
     for (int day = 1; day <= 30; ++day) {
         const Region cell{((day - 1) % 8) * 64 + 10, ((day - 1) / 8) * 64 + 8, 44, 48};
         const float x = DayX(day), y = DayY(day);
-        write(std::to_string(day) + ".mlf", Unfolding(RegionQuad(x - 22, y - 24, x + 22, y + 24, cell, 512, 256)),
-              "days");
+        const float halfW = 22 * calendarScale, halfH = 24 * calendarScale;
+        write(std::to_string(day) + ".mlf",
+              Unfolding(RegionQuad(x - halfW, y - halfH, x + halfW, y + halfH, cell, 512, 256)), "days");
     }
     write("cross.mlf", Cross(), "calendar");
     write("circle.mlf", Circle(), "calendar");

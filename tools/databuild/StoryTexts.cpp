@@ -2,6 +2,9 @@
 // credits, the comics captions, and the flower-house list. Every player-visible line is one token.
 #include "tools/databuild/DataBuild.h"
 
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -53,6 +56,9 @@ const Day days[9] = {
     {{{"Девятое июня, день праздника!", "Последние корзины ждут", "на ленте. Вперёд!"}},
      {{"Вот и всё! Вечером в теплице", "расцветёт наперстянка."}}},
 };
+
+// The tip pages' lines are drawn in this font.
+constexpr size_t tipLineFont = 1;
 
 // A tip page: title, then up to four lines of about 48 characters under a 256 x 128 picture.
 struct TipPage {
@@ -131,9 +137,23 @@ const Tip tips[] = {
         "Соберите 7 наград за день, и будет серебро,", "а за 13 наград вы получите золото."}}}},
 };
 
-// Picture centre and text anchor of every tip page (frame coordinates of a frame at (144, 40)).
+// Picture centre of every tip page and the top of its text (coordinates of a frame at (144, 40)).
 constexpr const char* tipPicture = "400 280";
-constexpr const char* tipText = "160 210";
+constexpr int tipFrameX = 144, tipFrameWidth = 512, tipTextTop = 210;
+// The least room beside the text: the frame's rim and a margin inside it.
+constexpr float tipTextMargin = 36;
+
+// The page's lines start where their block stands centred in the frame, as the title and picture do.
+std::string TipTextAnchor(const TipPage& page)
+{
+    float widest = 0;
+    for (const char* line : page.lines)
+        widest = std::max(widest, TextWidth(tipLineFont, line));
+    if (widest > tipFrameWidth - 2 * tipTextMargin)
+        throw std::runtime_error(std::string("tip text too wide for its frame: ") + page.title);
+    const int left = tipFrameX + static_cast<int>(std::lround((tipFrameWidth - widest) / 2));
+    return std::to_string(left) + " " + std::to_string(tipTextTop);
+}
 
 struct Credit {
     int font;
@@ -191,7 +211,7 @@ void WriteStoryTexts(DataTree& tree)
         tree.WriteText(stageText + "text" + std::to_string(day) + ".ini", lines);
     }
     std::vector<std::string> lines;
-    AddPages(lines, {{"С новым началом!", "Календарь июня снова чист.", "Выберите день и начнём."}});
+    AddPages(lines, {{"Снова за работу!", "Нажмите «Начать», и корзины", "поедут по ленте."}});
     tree.WriteText(stageText + "new.ini", lines);
     lines.clear();
     AddPages(lines, {{"Праздник на площади удался!", "Весь Бриндлмур утопает", "в цветах."},
@@ -204,7 +224,7 @@ void WriteStoryTexts(DataTree& tree)
             lines.push_back(Token(page.title));
             lines.push_back(tipPicture);
             lines.push_back(std::string(tip.name) + ".jpg " + tip.name + "_alpha.jpg");
-            lines.push_back(tipText);
+            lines.push_back(TipTextAnchor(page));
             lines.push_back(std::to_string(page.lines.size()));
             for (const char* line : page.lines)
                 lines.push_back(Token(line));

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <string>
 
 using namespace VantoranEngine;
 
@@ -108,13 +109,17 @@ TEST_F(StageScreenAudit, TheFlowerScreenStartsAndEndsEmptyAndCoversTheScreenAtIt
 
 TEST_F(StageScreenAudit, CrossAndCircleGrowFromNothingAndRestFullyDrawn)
 {
+    // The marks are sized to the day tiles, which unfold to rest at frame 5.
+    const Frames day = Load("gui\\stage_screen\\models\\1.mlf", 11);
+    ASSERT_TRUE(day.model);
+    const float tile = day.model->frameBoxes[5].max.x - day.model->frameBoxes[5].min.x;
     struct Case {
         const char* name;
         uint32_t frames;
-        float size;
+        float size; // to the tile's width
     };
-    for (const Case& c : {Case{"gui\\stage_screen\\models\\cross.mlf", 11, 44},
-                          Case{"gui\\stage_screen\\models\\circle.mlf", 31, 46}}) {
+    for (const Case& c : {Case{"gui\\stage_screen\\models\\cross.mlf", 11, 1.0f},
+                          Case{"gui\\stage_screen\\models\\circle.mlf", 31, 46.0f / 44.0f}}) {
         SCOPED_TRACE(c.name);
         const Frames marks = Load(c.name, c.frames);
         ASSERT_TRUE(marks.model);
@@ -128,10 +133,27 @@ TEST_F(StageScreenAudit, CrossAndCircleGrowFromNothingAndRestFullyDrawn)
         EXPECT_GT(least, 1.0f);
         EXPECT_FLOAT_EQ(Area(marks.At(c.frames - 1)), most);
         const BoundingBox& box = marks.model->frameBoxes[c.frames - 1];
-        EXPECT_NEAR(box.max.x - box.min.x, c.size, 1.0f);
-        EXPECT_NEAR(box.max.y - box.min.y, c.size, 1.0f);
+        EXPECT_NEAR(box.max.x - box.min.x, c.size * tile, 1.0f);
+        EXPECT_NEAR(box.max.y - box.min.y, c.size * tile, 1.0f);
         EXPECT_NEAR(box.max.x + box.min.x, 0, 1.0f);
         EXPECT_NEAR(box.max.y + box.min.y, 0, 1.0f);
+    }
+}
+
+// The stage screen stands over the flower house: its calendar, at rest, keeps clear of every flower
+// planted there, so the player sees the one just planted.
+TEST_F(StageScreenAudit, TheCalendarLeavesTheFlowerHouseFlowersInView)
+{
+    const Frames calendar = Load("gui\\stage_screen\\models\\calendar.mlf", 11);
+    ASSERT_TRUE(calendar.model);
+    const BoundingBox& page = calendar.model->frameBoxes[5];
+    for (int i = 0; i < 9; ++i) {
+        const Frames flower = Load("backgrounds\\flower_house\\models\\flower_" + std::to_string(i) + ".mlf", 17);
+        ASSERT_TRUE(flower.model);
+        const BoundingBox& box = flower.model->frameBoxes[0];
+        const float w = std::max(0.0f, std::min(box.max.x, page.max.x) - std::max(box.min.x, page.min.x));
+        const float h = std::max(0.0f, std::min(box.max.y, page.max.y) - std::max(box.min.y, page.min.y));
+        EXPECT_LT(w * h, 0.15f * (box.max.x - box.min.x) * (box.max.y - box.min.y)) << "flower " << i;
     }
 }
 
