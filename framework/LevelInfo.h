@@ -14,7 +14,7 @@ struct LevelInfo {
     uint32_t stageIndex = 0;
     uint32_t levelIndex = 0;
 
-    int32_t goalCount = 0; // units the goal needs, at least 1
+    int32_t goalCount = 0; // units the goal needs; 0 is met by the first counting event
     int32_t levelKind = 0; // 0..10: the goal and the basket mode
     float levelTime = 0.0f; // seconds on the level clock
     int32_t orderEntryMin = 0; // flowers per order entry

@@ -22,6 +22,7 @@ constexpr int32_t maxFlowerKinds = 10;   // kind 10 is the stone
 constexpr int32_t atlasFrames = 32;      // frames of the chip atlas
 constexpr int32_t stoneFrame = 6;        // the stone's picture in the atlas
 constexpr int32_t maxLevelKind = 10;
+constexpr int32_t layersKind = 7;        // its goal is the board's count of tile layers
 constexpr int32_t maxOrderSize = 3;      // icon models exist for three order entries
 constexpr int32_t maxScissorsThresholds = 3;
 constexpr size_t maxStageTextLines = 3;  // lines of a stage-screen text page
@@ -162,8 +163,6 @@ void LevelManager::ReadOptionsFile(StageInfo& stage, const std::string& path)
     stage.powerupIntervalMin = file->ReadFloat();
     stage.powerupIntervalMax = file->ReadFloat();
     stage.powerupLifetime = file->ReadFloat();
-    if (stage.powerupIntervalMin > stage.powerupIntervalMax)
-        Fail(path, "the powerup interval minimum is above its maximum");
     for (int kind = 1; kind <= powerupKinds; ++kind)
         if (file->ReadInt() != 0)
             stage.powerupKinds.push_back(kind);
@@ -228,7 +227,10 @@ void LevelManager::ReadLevel(LevelInfo& level, FileTextual& list, const std::str
     const std::string tipName = ReadWord(list);
 
     const std::string which = "level " + std::to_string(level.levelIndex + 1) + ": ";
-    CheckRange(path, which + "the goal count", level.goalCount, 1, INT32_MAX);
+    // A goal of 0 is met by the first counting event; the layer kind takes its goal from the board. A
+    // negative goal would read as a goal no level can reach.
+    if (level.levelKind != layersKind)
+        CheckRange(path, which + "the goal count", level.goalCount, 0, INT32_MAX);
     CheckRange(path, which + "the level kind", level.levelKind, 0, maxLevelKind);
     if (level.orderEntryMin > level.orderEntryMax)
         Fail(path, which + "the order entry minimum is above its maximum");

@@ -355,9 +355,13 @@ void Basket::Show()
 
 void Basket::FlyAway(bool filled)
 {
-    P::SetDrawn(flyAway, true);
-    P::Play(flyAway, -1, context.settings.basketFlyAwaySpeed, false);
-    flyAwayStarted = true;
+    // A basket filled by a late chip while it already flies away keeps its flight: starting the
+    // animation again would snap it back to where it stood.
+    if (!leaving) {
+        P::SetDrawn(flyAway, true);
+        P::Play(flyAway, -1, context.settings.basketFlyAwaySpeed, false);
+        flyAwayStarted = true;
+    }
     if (filled) {
         if (sparkle) {
             const auto centre = P::Box(body).centre;

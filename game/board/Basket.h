@@ -95,6 +95,7 @@ public:
     bool UpdateState(float panelOffset, bool leavingNear, bool goalDone, float dt);
 
     void Show();
+    // Leaves, with the sparkle and its sound when filled; a basket already leaving goes on with its flight.
     void FlyAway(bool filled);
     // Leaving, and its fly-away has carried it less than 70 units from where it started.
     bool IsLeavingNearPlace() const;

@@ -278,9 +278,13 @@ void BasketProgress::UpdatePlaces(float dt, bool hold)
         firstBasketDelay -= dt;
 
     unsigned active[2] = {0, 0};
-    for (const Entry& entry : baskets)
+    unsigned present[2] = {0, 0}; // leaving ones included
+    for (const Entry& entry : baskets) {
+        const size_t side = two && !entry.basket->left ? 1 : 0;
+        ++present[side];
         if (!entry.basket->leaving)
-            ++active[two && !entry.basket->left ? 1 : 0];
+            ++active[side];
+    }
     // A side is free when no leaving basket is near its places and one of its places is empty.
     const bool leftFree = !near[0] && active[0] < static_cast<unsigned>(PlaceCount(true));
     const bool rightFree = two && !near[1] && active[1] < static_cast<unsigned>(PlaceCount(false));
@@ -288,12 +292,15 @@ void BasketProgress::UpdatePlaces(float dt, bool hold)
     const bool wanted = (active[0] + active[1] < places && (leftFree || rightFree) && !moving) || baskets.empty();
     if (!CanSpawn() || !wanted)
         return;
-    if (!two)
+    if (!two) {
         SpawnBasket(true);
-    else if (active[0] < active[1] ? leftFree : !rightFree && leftFree)
-        SpawnBasket(true);
-    else if (rightFree)
-        SpawnBasket(false);
+        return;
+    }
+    // The side is chosen as on two conveyors: the emptier side, the right on a tie; when the chosen
+    // column is not free no basket comes this frame (the other column is not taken instead).
+    const bool left = present[0] < present[1];
+    if (left ? leftFree : rightFree)
+        SpawnBasket(left);
 }
 
 int BasketProgress::PlaceCount(bool left) const
@@ -441,8 +448,10 @@ float BasketProgress::CaptionX(const std::u16string& text, bool left) const
 
 void BasketProgress::ScoreBasket(BasketHandle handle, unsigned kind)
 {
+    // A basket that is leaving still counts the chips sent to it while it was waiting, and the last one
+    // fills it; a basket already filled takes nothing more.
     Basket* basket = Find(handle);
-    if (!basket || basket->leaving)
+    if (!basket || !basket->HasChipsToArrive())
         return;
     if (!basket->ArriveChip(kind))
         return;

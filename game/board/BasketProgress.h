@@ -12,7 +12,9 @@
 //   columns; any other level kind has the clock only. Modes 0 and 8 have no clock; relax mode has none
 //   either, and a basket at a conveyor's end then leaves instead of failing the level.
 // - Place check of modes 1 and 9: spawns wait while a basket glides to its place or a leaving basket is
-//   still near its place (per side in mode 9), and a side without a free place gets no basket.
+//   still near its place (per side in mode 9), and a side without a free place gets no basket. Both
+//   two-sided modes pick the side with fewer baskets (the right on a tie) and, when that side is not
+//   free, spawn nothing rather than use the other side.
 // - The level reads HasFailed, not `failed`: a goal completed in the frame of a failure wins.
 // - The end sequence's extra-basket bonus counts baskets by a flag and is done when every basket present
 //   is counted, so baskets that leave during it never stall it.
@@ -113,8 +115,8 @@ public:
     unsigned CountOffBoardFlight() override { return ++offBoardFlights; }
     // Where a chip flying to the basket aims: the centre of its body; nothing once it is gone.
     std::optional<BoardPoint> BasketPosition(BasketHandle basket) const override;
-    // A flying chip of `kind` landed in the basket; the last one fills and scores it. Nothing for a
-    // basket that is gone.
+    // A flying chip of `kind` landed in the basket; the last one fills and scores it, even while the basket
+    // leaves. Nothing for a basket that is gone or already filled.
     void ScoreBasket(BasketHandle basket, unsigned kind) override;
     // Before a resolution collects its chips: mark the baskets no chip has touched yet. After the move:
     // clear the marks.

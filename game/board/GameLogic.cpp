@@ -576,11 +576,16 @@ bool GameLogic::AskRelaxQuestion()
         if (lives > 0) {
             lives -= 1;
             relaxLossPending = false;
-            P::SetDrawn(flowerScreen, true);
-            P::Play(flowerScreen, flowerScreenClose,
-                    flowerScreen && flowerScreen->animationControl ? flowerScreen->animationControl->speed : 0.0f,
-                    false);
             PlaySound(flowerScreenAppearSound);
+            if (flowerScreen) {
+                P::SetDrawn(flowerScreen, true);
+                P::Play(flowerScreen, flowerScreenClose,
+                        flowerScreen->animationControl ? flowerScreen->animationControl->speed : 0.0f, false);
+            } else {
+                // Nothing to cover the board with: the restart would otherwise wait for a screen that
+                // never comes.
+                SetState(LevelState::Restart);
+            }
         } else {
             const auto phase = cellManager->boardPhase;
             if (phase == CellManagerLogic::Phase::Shown || phase == CellManagerLogic::Phase::Appearing) {

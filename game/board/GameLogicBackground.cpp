@@ -26,12 +26,13 @@ GameLogicBackground::GameLogicBackground(const GameFramework::LevelInfo& level_,
         ModelPlayer::SetDrawn(model, false);
         sceneModels.push_back(model);
     }
-    // Counts were checked at load (0 <= minimum <= maximum).
-    const uint32_t span = static_cast<uint32_t>(data.butterflyMaximum - data.butterflyMinimum) + 1u;
-    const int32_t count = data.butterflyMinimum + static_cast<int32_t>(VantoranEngine::Random() % span);
+    // Signed, as the range is written: a maximum below the minimum gives a span below 0 whose remainder
+    // still lies in 0 .. |span| - 1, and a negative count gives no butterfly. The load refused a span of 0.
+    const int64_t span = static_cast<int64_t>(data.butterflyMaximum) - data.butterflyMinimum + 1;
+    const int64_t count = data.butterflyMinimum + static_cast<int64_t>(VantoranEngine::Random()) % span;
     if (butterflies.empty())
         return;
-    for (int32_t j = 0; j < count; ++j) {
+    for (int64_t j = 0; j < count; ++j) {
         const Model* prototype = butterflies[VantoranEngine::Random() % butterflies.size()];
         Model* model = models.CloneModel(prototype, camera, butterflyFlag);
         model->depth = depth - depthStep * static_cast<float>(j);

@@ -50,9 +50,9 @@ void GameLogicData::LoadResources()
         areaMinimumY = file->ReadFloat();
         areaMaximumX = file->ReadFloat();
         areaMaximumY = file->ReadFloat();
-        // The butterflies' count is minimum + r mod (maximum - minimum + 1): refuse what would divide by
-        // zero or give a negative count.
-        if (butterflyMinimum < 0 || butterflyMaximum < butterflyMinimum)
+        // The butterflies' count is minimum + r mod (maximum - minimum + 1): only a maximum one below the
+        // minimum leaves nothing to divide by. Other odd ranges still give a count (a negative one none).
+        if (static_cast<int64_t>(butterflyMaximum) - butterflyMinimum + 1 == 0)
             throw VantoranEngine::FileError("Incorrect butterfly counts in \"" + fileName + "\" file");
         std::string word;
         while (GameFramework::ReadNextWord(*file, word)) {

@@ -8,8 +8,9 @@
 // - The background file is "data\backgrounds\background_<N>\background.ini": butterfly minimum and
 //   maximum, the area (x min, y min, x max, y max, virtual screen units, y up), then one model name per
 //   word, each under "backgrounds\background_<N>\models\". A missing model gives the engine's box model.
-// - A missing or unreadable file, or counts that are not 0 <= minimum <= maximum, are logged with
-//   "PROGRAM ABORTING: " and thrown as FatalError, which the loading screen hands to the main thread.
+// - A missing or unreadable file, or a maximum exactly one below the minimum (the count's range would be
+//   empty), are logged with "PROGRAM ABORTING: " and thrown as FatalError, which the loading screen
+//   hands to the main thread.
 // - The models belong to the keeper's list; `backgroundModels` only points at them.
 
 #include "framework/DataKeeper.h"

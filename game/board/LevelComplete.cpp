@@ -351,7 +351,8 @@ void LevelComplete::UpdatePhaseTwo(float dt)
         FollowCarrier();
         return;
     }
-    if (orderModel && !orderShown) {
+    // An order without its model is awarded all the same, with nothing drawn and nothing to wait for.
+    if (orderChosen && !orderShown) {
         const BoardPoint at = CarrierPosition();
         P::SetDrawn(orderModel, true);
         P::Place(orderModel, at.x, at.y);
@@ -359,7 +360,7 @@ void LevelComplete::UpdatePhaseTwo(float dt)
         orderShown = true;
         context.sounds.PlaySound(orderSound);
     }
-    if (!closing && (!orderChosen || (orderShown && (!orderModel || P::HasEnded(orderModel, 0))))) {
+    if (!closing && (!orderChosen || P::HasEnded(orderModel, 0))) {
         closing = true;
         if (orderParticles && orderModel) {
             const auto box = P::Box(orderModel);

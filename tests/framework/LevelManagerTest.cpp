@@ -175,8 +175,8 @@ TEST_F(LevelManagerTest, BadValuesEndTheProgramNamingTheFile)
         {"levels/stages_info.ini", "3\n3 4 14.5 2 14 8 1 0.5 1 2 3.5 4 5 6.5 fl opt third ord sc\n",
          "stages_info.ini\" file: stage 2 names no flower file"},
         {"levels/stage1.ini", "0", "stage1.ini\" file: level count is 0, at least 1 is needed"},
-        {"levels/stage1.ini", "2\n10 10 200 100 2 2 b empty\n",
-         "stage1.ini\" file: level 2: the goal count is 0, allowed 1 to 2147483647"},
+        // A list one level short whose last line ends: the missing level reads as zeros and is refused.
+        {"levels/stage1.ini", "2\n10 10 200 100 2 2 b empty\n", "stage1.ini\" file: level 2: "},
         {"levels/stage1.ini", "2\n10 10 200 100 2 2 b empty", "stage1.ini\" file: it holds fewer than 2 levels"},
         {"levels/fl.ini", "0", "fl.ini\" file: the flower kind count is 0, allowed 1 to 10"},
         {"levels/fl.ini", "11 0 1 2 3 4 5 7 8 9 10 11", "fl.ini\" file: the flower kind count is 11, allowed 1 to 10"},
@@ -184,12 +184,11 @@ TEST_F(LevelManagerTest, BadValuesEndTheProgramNamingTheFile)
         {"levels/fl.ini", "2 -1 3", "fl.ini\" file: flower frame 0 is -1, allowed 0 to 31"},
         {"levels/fl.ini", "2 0 6", "fl.ini\" file: flower frame 1 is the stone's frame 6"},
         {"levels/fl.ini", "1 0", "stages_info.ini\" file: the order size limit is 2, allowed 1 to 1"},
-        {"levels/opt.ini", "21 20 15 1 0 1 1 1 0 1", "opt.ini\" file: the powerup interval minimum is above its maximum"},
         {"levels/sc.ini", "4 1 1 1 1", "sc.ini\" file: the scissors threshold count is 4, allowed 0 to 3"},
         {"levels/sc.ini", "-1", "sc.ini\" file: the scissors threshold count is -1, allowed 0 to 3"},
         {"levels/sc.ini", "2 50 0", "sc.ini\" file: scissors threshold 1 is 0, allowed 1 to 2147483647"},
-        {"levels/stage1.ini", "1\n0 10 200 100 2 2 b empty\n",
-         "stage1.ini\" file: level 1: the goal count is 0, allowed 1 to 2147483647"},
+        {"levels/stage1.ini", "1\n-1 10 200 100 2 2 b empty\n",
+         "stage1.ini\" file: level 1: the goal count is -1, allowed 0 to 2147483647"},
         {"levels/stage1.ini", "1\n5 11 200 100 2 2 b empty\n",
          "stage1.ini\" file: level 1: the level kind is 11, allowed 0 to 10"},
         {"levels/stage1.ini", "1\n5 -1 200 100 2 2 b empty\n",
@@ -221,6 +220,28 @@ TEST_F(LevelManagerTest, BadValuesEndTheProgramNamingTheFile)
     for (const auto& entry : entries)
         fatal += entry.kind == VantoranEngine::LogEntry::Fatal && entry.text.rfind("PROGRAM ABORTING: ", 0) == 0;
     EXPECT_EQ(fatal, std::size(cases));
+}
+
+// Values the game copes with load: a goal of 0 (met by the first counting event), any goal in the layer
+// kind (the board gives it), a powerup interval written from its larger end.
+TEST_F(LevelManagerTest, ValuesThatBreakNothingAreAccepted)
+{
+    const struct {
+        const char* file;
+        const char* text;
+    } cases[] = {
+        {"levels/stage1.ini", "1\n0 2 200 100 2 2 b empty\n"},
+        {"levels/stage1.ini", "1\n0 7 200 100 2 2 b empty\n"},
+        {"levels/stage1.ini", "1\n-3 7 200 100 2 2 b empty\n"},
+        {"levels/stage1.ini", "1\n0 9 200 100 2 2 b empty\n"},
+        {"levels/opt.ini", "21 20 15 1 0 1 1 1 0 1"},
+    };
+    for (const auto& c : cases) {
+        const std::string saved = files[c.file];
+        files[c.file] = c.text;
+        EXPECT_EQ(LoadError(), "loaded") << c.text;
+        files[c.file] = saved;
+    }
 }
 
 TEST_F(LevelManagerTest, PositionsWalkTheCatalogue)

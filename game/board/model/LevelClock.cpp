@@ -3,6 +3,7 @@
 #include "framework/ScoreKeeper.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Petalwork {
 
@@ -34,7 +35,8 @@ void LevelClock::StartAfterBonus()
         return;
     StopWarningSound();
     afterBonusRunning = true;
-    afterBonusTimeLeft = static_cast<int>(timeLeft);
+    // The tally spends the clock itself, so its hands sweep on to the end while the points count up.
+    timeLeft = std::trunc(timeLeft);
     afterBonusTimer = 0.0f;
     sounds.PlaySound(BoardSound::AfterBonusTime);
 }
@@ -48,12 +50,12 @@ void LevelClock::UpdateAfterBonus(float dt)
         return;
     }
     afterBonusTimer = stepInterval;
-    afterBonusTimeLeft -= static_cast<int>(afterBonusSeconds);
-    if (afterBonusTimeLeft >= 0) {
+    timeLeft -= afterBonusSeconds;
+    if (timeLeft >= 0.0f) {
         afterBonusShown += afterBonusShownStep;
         score.total += afterBonusScoreStep;
     } else {
-        afterBonusTimeLeft = 0;
+        timeLeft = 0.0f;
         sounds.SetSoundLooping(BoardSound::AfterBonusTime, false);
         afterBonusDone = true;
     }

@@ -7,9 +7,10 @@
 //   when it runs (panel shown, level not failed, goal not done) and when it is held (a tip on screen).
 // - The warning sound ("time_is_ending", looped) plays once per level, even after a lost life resets the
 //   clock; it stops when the goal is done, when the after-bonus starts and on Reset.
-// - The after-bonus takes 5 s of the whole seconds left per step (one step every `stepInterval`): the
-//   shown figure grows by 50 and the score by 10; the step that finds the time used up ends it and
-//   switches off the looping of "after_bonus_time". A level without a clock has no after-bonus: it is
+// - The after-bonus spends the clock's own time, so the clock runs on to its end during the tally: it
+//   drops the fraction of a second, then takes 5 s per step (one step every `stepInterval`): the shown
+//   figure grows by 50 and the score by 10; the step that finds the time used up sets it to 0, ends the
+//   tally and switches off the looping of "after_bonus_time". A level without a clock has no after-bonus: it is
 //   done from the start and starting it does nothing.
 
 #include "game/board/model/BasketLogic.h"
@@ -54,7 +55,6 @@ public:
     bool blinkToggle = true;
     BasketColour warningColour;
     float afterBonusTimer = 0.0f;
-    int afterBonusTimeLeft = 0; // whole seconds
     unsigned afterBonusShown = 0;
     bool afterBonusRunning = false;
     bool afterBonusDone = true;

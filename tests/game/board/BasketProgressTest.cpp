@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 using Petalwork::Basket;
@@ -258,6 +259,46 @@ TEST_F(BasketProgressTest, TwoColumnsUseHalfThePlacesOnEachSide)
     EXPECT_EQ(places.size(), 4u);
 }
 
+// Two columns choose the side as two conveyors do (the side with fewer baskets, the right on a tie) and
+// spawn nothing while the chosen column is not free, even when the other one is.
+TEST_F(BasketProgressTest, TwoColumnsWaitForTheChosenSide)
+{
+    stage.basketPlaces = 4;
+    const auto leave = [](Basket& b) { b.FlyAway(false); };
+    const struct {
+        const char* what;
+        // Spawns right, left, right in turn; `setUp` then sends some of them away.
+        std::function<void(const std::vector<BasketProgress::Entry>&, const std::function<void()>&)> setUp;
+        size_t spawnsBefore;
+    } cases[] = {
+        {"a tie picks the right, where a basket just left",
+         [&](const auto& b, const auto&) { leave(*b[0].basket); }, 2},
+        {"fewer on the left picks the left, where a basket just left",
+         [&](const auto& b, const auto& away) {
+             leave(*b[2].basket);
+             away(); // the right one is gone from its place, not yet from the vector
+             leave(*b[1].basket);
+         },
+         3},
+    };
+    for (const auto& c : cases) {
+        BasketProgress& p = Make(9);
+        p.firstBasketDelay = 0.0f;
+        for (size_t i = 0; i < c.spawnsBefore; ++i)
+            Run(1);
+        ASSERT_EQ(p.GetBaskets().size(), c.spawnsBefore) << c.what;
+        EXPECT_FALSE(p.GetBaskets()[0].basket->left) << c.what;
+        EXPECT_TRUE(p.GetBaskets()[1].basket->left) << c.what;
+        c.setUp(p.GetBaskets(), [&] {
+            for (int i = 0; i < 20; ++i)
+                Frame(); // the model pass alone: the fly-away moves on, nothing spawns
+        });
+        Run(1);
+        EXPECT_EQ(p.GetBaskets().size(), c.spawnsBefore) << c.what;
+        EXPECT_EQ(p.basketsSpawned, c.spawnsBefore) << c.what;
+    }
+}
+
 TEST_F(BasketProgressTest, FindBasketForTakesOpenEntriesInSpawnOrderAndSealsAQuickGain)
 {
     BasketProgress& p = Make(0);
@@ -303,8 +344,9 @@ TEST_F(BasketProgressTest, ScoringAFilledBasketPaysItsBonusesWithCaptionsBesideI
     EXPECT_EQ(popups.floatingTexts[0].position.x, 10.0f); // no font: width 0
     EXPECT_EQ(sounds.Count("play 32"), 1);
     EXPECT_EQ(sounds.Count("play 30"), 1);
-    p.ScoreBasket(handle, 0); // a late chip at a leaving basket scores nothing
+    p.ScoreBasket(handle, 0); // a filled basket takes nothing more
     EXPECT_EQ(score.total, 600);
+    EXPECT_EQ(goal->count, 1u);
 
     // A goal of another kind does not count baskets.
     Make(8);
@@ -316,6 +358,41 @@ TEST_F(BasketProgressTest, ScoringAFilledBasketPaysItsBonusesWithCaptionsBesideI
     EXPECT_EQ(goal->count, 0u);
     ASSERT_FALSE(popups.floatingTexts.empty());
     EXPECT_EQ(popups.floatingTexts.back().position.x, 790.0f); // the right side
+}
+
+TEST_F(BasketProgressTest, ALeavingBasketStillCountsItsChipsAndTheLastFillsIt)
+{
+    BasketProgress& p = Make(0, true);
+    p.firstBasketDelay = 0.0f;
+    Run(1);
+    OpenAll();
+    const auto& e = p.GetBaskets()[0];
+    Basket& basket = *e.basket;
+    std::vector<unsigned> kinds;
+    for (const auto& entry : basket.order)
+        for (int i = 0; i < entry.toSend; ++i)
+            kinds.push_back(static_cast<unsigned>(entry.flowerKind));
+    for (unsigned kind : kinds)
+        ASSERT_TRUE(p.FindBasketFor(kind));
+    // Every chip is on its way when the basket leaves (in relax mode, at the conveyor's end).
+    basket.FlyAway(false);
+    for (int i = 0; i < 20; ++i)
+        Frame(); // its flight carries it away from where it stood
+    ASSERT_FALSE(basket.IsLeavingNearPlace());
+    ASSERT_FALSE(basket.HasFlownAway());
+
+    const int waiting = basket.order[0].toArrive;
+    p.ScoreBasket(e.handle, kinds[0]);
+    EXPECT_EQ(basket.order[0].toArrive, waiting - 1);
+    EXPECT_EQ(basket.order[0].shownCount, waiting - 1);
+    for (size_t i = 1; i < kinds.size(); ++i) {
+        EXPECT_EQ(goal->count, 0u);
+        p.ScoreBasket(e.handle, kinds[i]);
+    }
+    EXPECT_EQ(goal->count, 1u);
+    EXPECT_GE(score.total, 500);
+    EXPECT_EQ(sounds.Count("play 30"), 1);
+    EXPECT_FALSE(basket.IsLeavingNearPlace()); // filled on its way out, it flies on
 }
 
 TEST_F(BasketProgressTest, HandlesOfDeletedBasketsFindNothing)

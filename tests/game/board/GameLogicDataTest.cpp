@@ -79,10 +79,11 @@ TEST_F(GameLogicDataTest, ReadsTheCountsTheAreaAndOneModelPerWord)
     EXPECT_EQ(data->backgroundModels[0]->flags & 0x2C0u, 0u);
 }
 
-TEST_F(GameLogicDataTest, AMissingFileOrImpossibleCountsAreFatal)
+TEST_F(GameLogicDataTest, AMissingFileOrAnEmptyCountRangeIsFatal)
 {
     EXPECT_THROW(Load(), VantoranEngine::FatalError);
-    for (const char* text : {"3 1 0 0 800 600", "-1 2 0 0 800 600"}) {
+    // A maximum one below the minimum leaves the count's range empty.
+    for (const char* text : {"3 2 0 0 800 600", "0 -1 0 0 800 600"}) {
         WriteBackground(text);
         EXPECT_THROW(Load(), VantoranEngine::FatalError) << text;
     }
@@ -122,8 +123,12 @@ TEST_F(GameLogicDataTest, CountsComeFromTheRangeAndAnEmptySceneUsesTheBaseDepth)
         size_t scene;
         size_t minimum, maximum;
     };
+    // Odd ranges keep the written formula: a negative count gives none, a maximum further below the
+    // minimum still gives counts from the minimum up.
     for (const Case& c : {Case{"0 0 0 0 800 600 a.mlf", 1, 0, 0}, Case{"2 2 0 0 800 600", 0, 2, 2},
-                          Case{"1 3 0 0 800 600", 0, 1, 3}}) {
+                          Case{"1 3 0 0 800 600", 0, 1, 3}, Case{"-1 2 0 0 800 600", 0, 0, 2},
+                          Case{"-4 -6 0 0 800 600", 0, 0, 0}, Case{"3 1 0 0 800 600", 0, 3, 3},
+                          Case{"5 2 0 0 800 600", 0, 5, 6}}) {
         WriteBackground(c.text);
         const auto data = Load();
         for (uint32_t seed = 1; seed < 20; ++seed) {

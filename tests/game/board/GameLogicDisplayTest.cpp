@@ -15,6 +15,7 @@
 #include "game/board/model/LevelProgress.h"
 #include "game/screens/GUIOrderWindow.h"
 #include "game/screens/GUIRelaxModeWindow.h"
+#include "game/screens/GUITipWindow.h"
 #include "engine/render/gui/GUIButton.h"
 
 #include "engine/core/Config.h"
@@ -178,6 +179,26 @@ TEST_F(GameLogicDisplayTest, ALevelOfTheDefaultDataIsBuiltAndRuns)
     EXPECT_GT(level->levelTime, 2.0f);
     EXPECT_EQ(sounds.Count(GameLogic::levelBeginSound), 1);
     EXPECT_EQ(Errors(), "");
+}
+
+TEST_F(GameLogicDisplayTest, TheTipComesASecondAfterTheBoardShowsAndHoldsTheClock)
+{
+    Start({0, 0}, 0);
+    ASSERT_FALSE(levels->GetLevel({0, 0}).tips.empty());
+    const GUITipWindow& tip = level->GetTipWindow();
+    ASSERT_TRUE(RunUntil([&] { return BoardShown(); }));
+    // The frame that showed the board counted its 0.05 s: 0.9 s in all.
+    for (int i = 0; i < 17; ++i)
+        Frame();
+    EXPECT_FALSE(tip.IsShown());
+    for (int i = 0; i < 6; ++i)
+        Frame();
+    EXPECT_TRUE(tip.IsShown());
+    EXPECT_FLOAT_EQ(level->tipTimer, GameLogic::tipDelay);
+    const float timeLeft = level->GetBasketProgress().Clock().timeLeft;
+    for (int i = 0; i < 10; ++i)
+        Frame();
+    EXPECT_FLOAT_EQ(level->GetBasketProgress().Clock().timeLeft, timeLeft); // the tip holds the level
 }
 
 TEST_F(GameLogicDisplayTest, PauseTakesTheBoardAwayAndResumeBringsItBack)
@@ -357,14 +378,20 @@ TEST_F(GameLogicDisplayTest, APendingRelaxQuestionIsAskedAtTheFirstFailure)
         bool yes;
         int32_t lives;
         LevelState end; // Playing: the usual failure path follows
+        bool flowerScreen = true; // the bundle has the flower-screen model
     };
+    VantoranEngine::Model* const flowerScreen = data->flowerScreenModel;
     for (const Case& c : {Case{false, 1, LevelState::Playing}, Case{true, 1, LevelState::Restart},
-                          Case{true, 0, LevelState::Lost}}) {
-        SCOPED_TRACE(c.yes ? (c.lives ? "yes with a life" : "yes without a life") : "no");
+                          Case{true, 0, LevelState::Lost}, Case{true, 1, LevelState::Restart, false}}) {
+        SCOPED_TRACE(c.yes ? (c.lives ? (c.flowerScreen ? "yes with a life" : "yes with a life, no flower screen")
+                                      : "yes without a life")
+                           : "no");
         engine->config->SetValueText("g_relax_mode", "0");
         auto* player = static_cast<Profile*>(profile);
         player->relaxQuestionPending = true;
+        data->flowerScreenModel = c.flowerScreen ? flowerScreen : nullptr;
         Start({0, 0}, c.lives);
+        data->flowerScreenModel = flowerScreen;
         GUIRelaxModeWindow* relax = level->GetRelaxModeWindow();
         ASSERT_NE(relax, nullptr);
         ASSERT_TRUE(RunUntil([&] { return BoardShown(); }));

@@ -216,5 +216,11 @@ TEST_F(LevelCompleteTest, TheRecordIsStoredAndTheLastLevelOfAStageEarnsItsOrder)
         EXPECT_EQ(profiles.GetLevelRecord({1, 4}), std::min(c.bonuses, 6)) << c.bonuses;
         ASSERT_TRUE(tally.HasOrder()) << c.bonuses;
         EXPECT_EQ(tally.ChosenOrder(), c.order) << c.bonuses;
+        // Without an order model the order is still announced, and the tally ends.
+        for (int i = 0; i < 500 && !tally.done; ++i)
+            tally.Update(dt);
+        EXPECT_TRUE(tally.done) << c.bonuses;
+        EXPECT_EQ(sounds.Count(static_cast<int>(LevelComplete::orderSound)), 1) << c.bonuses;
+        sounds.played.clear();
     }
 }

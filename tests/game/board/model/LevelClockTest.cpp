@@ -56,7 +56,23 @@ TEST(LevelClockTest, AfterBonusStepsTakeFiveWholeSecondsEach)
         EXPECT_EQ(c.score.total, 10 * k.steps);
         EXPECT_EQ(c.sounds.Count("play 41"), 1);
         EXPECT_EQ(c.sounds.calls.back(), "unloop 41");
+        // The tally used the clock's own time up: the clock shows the level's end.
+        EXPECT_EQ(c.clock.timeLeft, 0.0f) << k.left;
+        EXPECT_FLOAT_EQ(c.clock.ElapsedFraction(), 1.0f) << k.left;
     }
+}
+
+TEST(LevelClockTest, TheClockShowsTheTimeTheTallyHasNotSpentYet)
+{
+    Clock c(60.0f);
+    c.clock.timeLeft = 23.6f;
+    c.clock.StartAfterBonus();
+    EXPECT_FLOAT_EQ(c.clock.timeLeft, 23.0f); // the fraction of a second goes first
+    c.clock.UpdateAfterBonus(0.05f);
+    EXPECT_FLOAT_EQ(c.clock.timeLeft, 18.0f);
+    EXPECT_FLOAT_EQ(c.clock.ElapsedFraction(), 42.0f / 60.0f);
+    c.clock.UpdateAfterBonus(0.05f); // waits for the next step
+    EXPECT_FLOAT_EQ(c.clock.timeLeft, 18.0f);
 }
 
 TEST(LevelClockTest, WithoutAClockTheAfterBonusIsDoneAndSilent)

@@ -1,10 +1,12 @@
 #include "game/board/model/LevelProgress.h"
 
+#include "BoardFixtureSupport.h"
 #include "framework/LevelInfo.h"
 #include "framework/StageInfo.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 using Petalwork::LevelProgress;
@@ -65,10 +67,65 @@ TEST(LevelProgressTest, TheRecordsGiveGoalKindAndTarget)
     level.levelKind = 10;
     GameFramework::StageInfo stage;
     stage.flowerKinds = {0, 1, 3, 4, 5};
-    LevelProgress progress(level, stage, 32767);
-    EXPECT_EQ(progress.goal, 25u);
-    EXPECT_EQ(progress.goalKind, 10);
-    EXPECT_EQ(progress.targetKind, 32767 % 5);
-    EXPECT_EQ(progress.count, 0u);
-    EXPECT_FALSE(progress.done);
+    // The target is a flower kind of the stage (an index into its list, not the picture frame it names),
+    // and the draw picks it for every level, whatever its kind.
+    const struct {
+        uint32_t random;
+        int32_t kind;
+        int32_t target;
+    } cases[] = {{32767, 10, 2}, {4, 10, 4}, {5, 10, 0}, {9, 2, 4}};
+    for (const auto& c : cases) {
+        level.levelKind = c.kind;
+        LevelProgress progress(level, stage, c.random);
+        EXPECT_EQ(progress.targetKind, c.target) << c.random;
+        EXPECT_EQ(progress.goal, 25u);
+        EXPECT_EQ(progress.goalKind, c.kind);
+        EXPECT_EQ(progress.count, 0u);
+        EXPECT_FALSE(progress.done);
+    }
+}
+
+// Stones (kind 3) and bonus effects (kind 4) count where the board collects them; each only in its own
+// kind, and the double chip's copy of a stone is no second stone.
+TEST(LevelProgressTest, StonesAndBonusEffectsCountTowardTheirGoals)
+{
+    const std::vector<std::string> stoneRows = {"S A B", "C D E"};
+    const std::vector<std::string> bombRows = {"B C D E F", "G H I J K", "L M A1 N O", "P Q R A T", "U V W X Y"};
+    const std::vector<std::string> chainRows = {"B C D E F", "G H I J K", "L2 M1 N O P", "Q R S T U", "V W X Y Z"};
+    const struct {
+        const char* what;
+        int32_t kind;
+        const std::vector<std::string>& rows;
+        int row, column;
+        bool doubleChip;
+        uint32_t count;
+    } cases[] = {
+        {"a stone", 3, stoneRows, 0, 0, false, 1},
+        {"a doubled stone", 3, stoneRows, 0, 0, true, 1},
+        {"a flower", 3, stoneRows, 0, 1, false, 0},
+        {"a stone in the effects goal", 4, stoneRows, 0, 0, false, 0},
+        {"a bomb", 4, bombRows, 2, 2, false, 1},
+        {"a bomb firing another", 4, chainRows, 2, 0, false, 2},
+        {"a flower", 4, stoneRows, 0, 1, false, 0},
+        {"a bomb in the stones goal", 3, bombRows, 2, 2, false, 0},
+    };
+    for (const auto& c : cases) {
+        BoardFixtures::Board board(c.rows, 26, c.kind);
+        board.powerups->doubleChipOn = c.doubleChip;
+        Petalwork::ChipLogic& chip = board.ChipAt(c.row, c.column);
+        chip.marked = true;
+        board.chips->Collect(chip, false);
+        EXPECT_EQ(board.progress->count, c.count) << c.what << " in kind " << c.kind;
+    }
+}
+
+// In the layer kind the board's breakable layers replace the goal of the record: one per double tile,
+// two per triple tile; other kinds keep theirs.
+TEST(LevelProgressTest, TheLayerGoalIsTheBoardsLayerCount)
+{
+    const std::vector<std::string> rows = {"Ad Bt C", "D! Et Fd"};
+    const BoardFixtures::Board layers(rows, 6, 7);
+    EXPECT_EQ(layers.progress->goal, 6u);
+    const BoardFixtures::Board points(rows, 6, 2);
+    EXPECT_EQ(points.progress->goal, 1000000u);
 }
