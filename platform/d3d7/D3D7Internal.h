@@ -67,7 +67,12 @@ struct Globals {
     int liveDirectDraws = 0;
     bool surfacesLost = false; // set when the device is lost, cleared by a successful RestoreAllSurfaces
     bool environmentFaultsRead = false;
+    // Draws are kept and only what changed is drawn again at the present (BRINDLE_DAMAGE=0 turns it off);
+    // damageCheck also draws every frame whole beside it and compares the two (D3D7Test::SetDamageCheck).
+    bool damageTracking = true;
+    bool damageCheck = false;
 };
+bool DamageTrackingDefault();
 Globals& G();
 
 // DD_OK, or the injected result (counting down a limited fault).
@@ -125,6 +130,10 @@ public:
     bool memoryDropped = false;
     bool locked = false;
     bool dirty = true;              // texture level changed since its upload
+    // Who the surface is, never reused (an address is), and how often its contents were written (kept on the
+    // first level for the whole chain): what the damage tracker compares a texture by.
+    std::uint64_t serial;
+    std::uint64_t contentsVersion = 0;
     Surface* next = nullptr;        // primary: back buffer; texture: next mip level; back buffer: Z buffer
     Surface* top = this;            // the first level of a mip chain
     DWORD level = 0;
@@ -194,7 +203,21 @@ struct LightSlot {
     bool enabled = false;
 };
 
-class Device final : public IDirect3DDevice7 {
+// What a clear or a draw reads of the device: the executor draws from it, and the damage tracker keeps a
+// copy with each recorded draw.
+struct DrawState {
+    Surface* target = nullptr;
+    D3DVIEWPORT7 viewport{};
+    std::array<DWORD, D3DRENDERSTATE_COUNT> renderStates{};
+    std::array<std::array<DWORD, D3DTSS_COUNT>, kMaxStages> stageStates{};
+    std::array<Surface*, kMaxStages> textures{};
+    std::array<D3DMATRIX, D3DTRANSFORMSTATE_COUNT> transforms{};
+    D3DMATERIAL7 material{};
+    std::map<DWORD, LightSlot> lights;
+    DWORD textureUnits = 0; // the device's simultaneous textures when the state was taken
+};
+
+class Device final : public IDirect3DDevice7, public DrawState {
 public:
     Device(DirectDraw* owner, const D3D7Test::DeviceSpec& spec, Surface* target);
     ~Device() override;
@@ -231,15 +254,7 @@ public:
     ULONG references = 1;
     DirectDraw* owner;
     D3D7Test::DeviceSpec spec;
-    Surface* target;
-    D3DVIEWPORT7 viewport{};
     bool inScene = false;
-    std::array<DWORD, D3DRENDERSTATE_COUNT> renderStates{};
-    std::array<std::array<DWORD, D3DTSS_COUNT>, kMaxStages> stageStates{};
-    std::array<Surface*, kMaxStages> textures{};
-    std::array<D3DMATRIX, D3DTRANSFORMSTATE_COUNT> transforms{};
-    D3DMATERIAL7 material{};
-    std::map<DWORD, LightSlot> lights;
 };
 
 // Formats
@@ -267,8 +282,8 @@ namespace Executor {
 bool Attach(DirectDraw* owner, HWND window);    // make (or keep) a context on the window
 void Detach(DirectDraw* owner);                  // the DirectDraw object that made the context is gone
 void ForgetSurface(Surface* surface);            // free its GL names (deferred off the main thread)
-bool Clear(Device& device, DWORD flags, D3DCOLOR color, float z);
-bool Draw(Device& device, D3DPRIMITIVETYPE type, DWORD vertexFormat, const void* vertices, DWORD vertexCount,
+bool Clear(const DrawState& device, DWORD flags, D3DCOLOR color, float z);
+bool Draw(const DrawState& device, D3DPRIMITIVETYPE type, DWORD vertexFormat, const void* vertices, DWORD vertexCount,
           const WORD* indices, DWORD indexCount);
 bool Present(Surface* backBuffer, HWND window, bool vsync);
 bool ReadFrame(std::uint32_t& width, std::uint32_t& height, std::vector<std::uint8_t>& pixels);
@@ -276,6 +291,13 @@ bool ReadWindowImage(std::uint32_t& width, std::uint32_t& height, std::vector<st
 // Gives a texture level whose memory was given up its memory again: read back from its OpenGL texture
 // when content is wanted (false off the context's thread, where it cannot be read), else zeroed.
 bool RestoreMemory(Surface* surface, bool content);
+// A texture's contents are about to be written (any level; `top` is its first level): draws waiting for the
+// present that read it are drawn first, with what it holds now.
+void TextureWriting(Surface* top);
+// Surfaces were restored after a loss: whatever the back buffers held counts as gone.
+void TargetsLost();
+void ResetDamageCheck();
+D3D7Test::DamageCheck GetDamageCheck();
 } // namespace Executor
 
 } // namespace Platform::D3D7Detail

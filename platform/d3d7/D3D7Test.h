@@ -89,6 +89,20 @@ void ClearCalls();
 // there with a software renderer when the picture fills the window; else through a GL blit and swap).
 bool ReadWindowImage(std::uint32_t& width, std::uint32_t& height, std::vector<std::uint8_t>& pixels);
 
+// Damage tracking (on unless BRINDLE_DAMAGE=0): draws are kept until the present, which draws again and
+// shows only what changed since the last frame. With the check on, every draw is also drawn at once into a
+// second back buffer, as without tracking, and each present compares the two pictures byte for byte (and the
+// window's own image with the whole picture where the present goes through it).
+void SetDamageTracking(bool on);
+void SetDamageCheck(bool on);
+struct DamageCheck {
+    int frames = 0, mismatches = 0;             // back buffers compared, and how many differed
+    int windowFrames = 0, windowMismatches = 0; // window images compared, and how many differed
+    int partialPresents = 0, emptyPresents = 0; // presents of some rectangles, and of nothing
+    int cachedFrames = 0;                       // frames whose damage started from the cached bottom
+};
+DamageCheck GetDamageCheck();
+
 // Live objects, for leak checks.
 int LiveSurfaces();
 int LiveDirectDrawObjects();

@@ -100,7 +100,8 @@ HRESULT Direct3D::EnumZBufferFormats(const GUID&, LPD3DENUMPIXELFORMATSCALLBACK 
 // ---- Device ----
 
 Device::Device(DirectDraw* owner, const D3D7Test::DeviceSpec& spec, Surface* target)
-    : owner(owner), spec(spec), target(target) {
+    : owner(owner), spec(spec) {
+    this->target = target;
     target->AddRef();
     viewport = {0, 0, target->width, target->height, 0.0f, 1.0f};
     renderStates[D3DRENDERSTATE_ZENABLE] = target->next ? 1 : 0;
@@ -366,6 +367,7 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, DWORD vertexFormat, 
     if (G().surfacesLost) return DDERR_SURFACELOST;
     if (Recording()) Record("DrawIndexedPrimitive(" + std::to_string(type) + ", " + std::to_string(vertexFormat) + ", " +
            std::to_string(vertexCount) + ", " + std::to_string(indexCount) + ")");
+    textureUnits = Describe().wMaxSimultaneousTextures;
     Executor::Draw(*this, type, vertexFormat, vertices, vertexCount, indices, indexCount);
     return DD_OK;
 }

@@ -31,6 +31,7 @@ Globals& G() {
     static Globals globals;
     if (!globals.environmentFaultsRead) {
         globals.environmentFaultsRead = true;
+        globals.damageTracking = DamageTrackingDefault();
         if (const char* list = std::getenv("BRINDLE_D3D7_FAULTS")) {
             std::stringstream stream(list);
             std::string name;
@@ -48,6 +49,11 @@ HRESULT Injected(D3D7Test::Fault fault) {
     if (!state.on) return DD_OK;
     if (state.times > 0 && --state.times == 0) state.on = false;
     return state.result;
+}
+
+bool DamageTrackingDefault() {
+    const char* text = std::getenv("BRINDLE_DAMAGE");
+    return !(text && std::strcmp(text, "0") == 0);
 }
 
 bool FaultOn(D3D7Test::Fault fault) { return G().faults[static_cast<size_t>(fault)].on; }
@@ -130,6 +136,8 @@ DDPIXELFORMAT DepthFormat(DWORD bits) {
 
 Surface::Surface(SurfaceKind kind, DWORD width, DWORD height, const DDPIXELFORMAT& format, DWORD caps, DWORD caps2)
     : kind(kind), width(width), height(height), format(format), caps(caps), caps2(caps2) {
+    static std::uint64_t serials = 0;
+    serial = ++serials;
     if (IsCpu()) {
         // Rows padded to 4 bytes, as display drivers commonly do.
         pitch = static_cast<std::int32_t>((width * BytesPerPixel() + 3) & ~3u);
@@ -222,6 +230,7 @@ HRESULT Surface::Lock(RECT* rect, DDSURFACEDESC2* desc, DWORD, void*) {
     if (!IsCpu()) return DDERR_UNSUPPORTED;
     if (HRESULT hr = Injected(D3D7Test::Fault::Lock); hr != DD_OK) return hr;
     if (locked) return DDERR_WASSTILLDRAWING;
+    Executor::TextureWriting(top);
     // A texture level OpenGL holds alone is read back, which only the rendering thread can do.
     if (!Executor::RestoreMemory(this, true)) return DDERR_GENERIC;
     GetSurfaceDesc(desc);
@@ -236,6 +245,7 @@ HRESULT Surface::Unlock(RECT*) {
     if (!locked) return DDERR_NOTLOCKED;
     locked = false;
     dirty = true;
+    ++top->contentsVersion;
     return DD_OK;
 }
 
@@ -256,12 +266,14 @@ HRESULT Surface::Blt(RECT* destination, IDirectDrawSurface7* sourceSurface, RECT
     if (source->format.dwRGBBitCount != format.dwRGBBitCount) return DDERR_INVALIDPIXELFORMAT;
     if (locked || source->locked) return DDERR_WASSTILLDRAWING;
     if (!Executor::RestoreMemory(source, true)) return DDERR_GENERIC;
+    Executor::TextureWriting(top);
     Executor::RestoreMemory(this, false); // overwritten whole
     const DWORD bpp = BytesPerPixel();
     if (source->width == width && source->height == height && source->pitch == pitch) {
         source->Readable();
         memory = source->memory; // shared until either side writes
         dirty = true;
+        ++top->contentsVersion;
         return DD_OK;
     }
     const std::uint8_t* from = source->Readable();
@@ -275,6 +287,7 @@ HRESULT Surface::Blt(RECT* destination, IDirectDrawSurface7* sourceSurface, RECT
         }
     }
     dirty = true;
+    ++top->contentsVersion;
     return DD_OK;
 }
 
@@ -552,6 +565,7 @@ HRESULT DirectDraw::RestoreAllSurfaces() {
     if (HRESULT hr = Injected(D3D7Test::Fault::RestoreAllSurfaces); hr != DD_OK) return hr;
     if (HRESULT hr = TestCooperativeLevel(); hr != DD_OK) return hr;
     G().surfacesLost = false;
+    Executor::TargetsLost();
     if (Recording()) Record("RestoreAllSurfaces()");
     return DD_OK;
 }
@@ -639,6 +653,24 @@ void Reset() {
     g.calls.clear();
     g.recording = true;
     g.surfacesLost = false;
+    g.damageTracking = DamageTrackingDefault();
+    g.damageCheck = false;
+}
+
+void SetDamageTracking(bool on) {
+    Guard guard(Mutex());
+    G().damageTracking = on;
+}
+
+void SetDamageCheck(bool on) {
+    Guard guard(Mutex());
+    G().damageCheck = on;
+    Executor::ResetDamageCheck();
+}
+
+DamageCheck GetDamageCheck() {
+    Guard guard(Mutex());
+    return Executor::GetDamageCheck();
 }
 
 void SetEnvironment(const Environment& environment) {

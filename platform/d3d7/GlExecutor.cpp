@@ -19,6 +19,7 @@
 // - vertex colours are ARGB words (bytes B, G, R, A in memory): GL_BGRA colour arrays.
 
 #include "platform/d3d7/D3D7Internal.h"
+#include "platform/d3d7/DamageTracker.h"
 #include "platform/d3d7/FramePacer.h"
 
 #define GL_GLEXT_PROTOTYPES 1
@@ -27,6 +28,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -87,7 +89,43 @@ struct Context {
     std::vector<GLuint> deadTextures, deadFramebuffers, deadRenderbuffers;
     std::set<Surface*> droppedLevels; // texture levels whose CPU memory was given up after their upload
     Applied applied;
+    // Damage tracking: the kept draws, the rectangle draws are confined to (clip, GL window coordinates),
+    // the framebuffer draws go to instead of their target's (redirect), and two more framebuffers of the
+    // back buffer's size: the cached bottom of the frame and, while checking, the picture drawn whole.
+    DamageTracker tracker;
+    bool clipOn = false;
+    GLint clip[4] = {};
+    GLuint redirect = 0;
+    struct Buffer {
+        GLuint framebuffer = 0, colour = 0, depth = 0;
+        DWORD width = 0, height = 0;
+        unsigned depthBits = 0;
+    } cache, reference;
+    bool checkDrawn = false; // the reference holds the frame being drawn
+    D3D7Test::DamageCheck check;
+    // The window's own image holds the last presented picture (cleared by window events and changes).
+    bool imageCurrent = false;
+    SDL_Surface* image = nullptr;
 };
+
+// Window events after which the window's image has to be shown whole again.
+std::atomic<bool> windowDisturbed{false};
+
+int SDLCALL WatchWindow(void*, SDL_Event* event) {
+    if (event->type == SDL_WINDOWEVENT) {
+        switch (event->window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: windowDisturbed = true; break;
+        default: break;
+        }
+    }
+    return 1;
+}
+
 
 Context& Ctx() {
     static Context context;
@@ -155,6 +193,15 @@ void DestroyContext() {
     SDL_GL_MakeCurrent(c.window, c.gl);
     // The textures go with the context: what they alone hold comes back to the surfaces first.
     while (!c.droppedLevels.empty()) ReadBackLevel(*c.droppedLevels.begin());
+    c.tracker.Reset();
+    for (Context::Buffer* b : {&c.cache, &c.reference}) {
+        glDeleteFramebuffers(1, &b->framebuffer);
+        glDeleteRenderbuffers(1, &b->colour);
+        if (b->depth) glDeleteRenderbuffers(1, &b->depth);
+        *b = {};
+    }
+    c.imageCurrent = false;
+    c.image = nullptr;
     FlushDead();
     glDeleteSamplers(static_cast<GLsizei>(kMaxStages), c.samplers);
     SDL_GL_MakeCurrent(c.window, nullptr);
@@ -196,6 +243,7 @@ bool BindTarget(Surface* target) {
     }
     target->glDepth = 0;
     target->glDepthBits = depthBits;
+    c.tracker.Invalidate(); // the picture the last frame left is gone
     glBindFramebuffer(GL_FRAMEBUFFER, target->glFramebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target->glColor);
     if (depthBits) {
@@ -216,7 +264,7 @@ bool BindTarget(Surface* target) {
     return true;
 }
 
-void ApplyViewport(const Device& device) {
+void ApplyViewport(const DrawState& device) {
     const D3DVIEWPORT7& v = device.viewport;
     const GLint y = static_cast<GLint>(device.target->height) - static_cast<GLint>(v.dwY + v.dwHeight);
     glViewport(static_cast<GLint>(v.dwX), y, static_cast<GLsizei>(v.dwWidth), static_cast<GLsizei>(v.dwHeight));
@@ -355,7 +403,7 @@ void ApplyCombine(bool alpha, DWORD op, DWORD arg1, DWORD arg2) {
     }
 }
 
-void LoadTextureMatrix(const Device& device, DWORD stage) {
+void LoadTextureMatrix(const DrawState& device, DWORD stage) {
     glMatrixMode(GL_TEXTURE);
     if (device.stageStates[stage][D3DTSS_TEXTURETRANSFORMFLAGS] != D3DTTFF_COUNT2) {
         glLoadIdentity();
@@ -367,7 +415,7 @@ void LoadTextureMatrix(const Device& device, DWORD stage) {
     glLoadMatrixf(gl);
 }
 
-void ApplyLights(const Device& device) {
+void ApplyLights(const DrawState& device) {
     for (DWORD i = 0; i < kMaxGlLights; ++i) glDisable(GL_LIGHT0 + i);
     DWORD used = 0;
     for (const auto& [index, slot] : device.lights) {
@@ -402,7 +450,7 @@ void ApplyLights(const Device& device) {
     }
 }
 
-void ApplyLighting(const Device& device, bool hasDiffuse) {
+void ApplyLighting(const DrawState& device, bool hasDiffuse) {
     const auto& rs = device.renderStates;
     if (!rs[D3DRENDERSTATE_LIGHTING]) {
         glDisable(GL_LIGHTING);
@@ -430,7 +478,7 @@ void ApplyLighting(const Device& device, bool hasDiffuse) {
     ApplyLights(device);
 }
 
-void ApplyStates(const Device& device) {
+void ApplyStates(const DrawState& device) {
     const auto& rs = device.renderStates;
     if (rs[D3DRENDERSTATE_ZENABLE]) {
         glEnable(GL_DEPTH_TEST);
@@ -507,7 +555,7 @@ bool BlitToWindow(Surface* backBuffer) {
 // pixels are the object's, the same the blit copies. Only when the picture fills the window exactly; false
 // leaves the present to the GL blit and swap (scaled or letterboxed pictures, a hardware renderer, a video
 // driver without window images, or an SDL told to make its window images with a renderer of its own).
-bool CopyToWindowImage(Surface* backBuffer) {
+bool CopyToWindowImage(Surface* backBuffer, const std::vector<DamageRect>* only) {
     Context& c = Ctx();
     if (!c.softwareRenderer || c.windowImageRefused) return false;
     const int width = static_cast<int>(backBuffer->width), height = static_cast<int>(backBuffer->height);
@@ -527,6 +575,8 @@ bool CopyToWindowImage(Surface* backBuffer) {
         return false;
     }
     if (image->w != width || image->h != height || !BindTarget(backBuffer)) return false;
+    if (image != c.image) only = nullptr; // a new image holds nothing yet
+    c.image = image;
     if (SDL_MUSTLOCK(image) && SDL_LockSurface(image) != 0) return false;
     c.applied.valid = false;
     auto* rows = static_cast<std::uint8_t*>(image->pixels);
@@ -534,6 +584,31 @@ bool CopyToWindowImage(Surface* backBuffer) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer->glFramebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ROW_LENGTH, image->pitch / 4);
+    if (only) {
+        // Only the damaged rectangles: each read into its place, top row first.
+        std::vector<SDL_Rect> shown;
+        std::vector<std::uint8_t> spare;
+        const size_t pitch = static_cast<size_t>(image->pitch);
+        if (c.packInvert) glPixelStorei(GL_PACK_INVERT_MESA, GL_TRUE);
+        for (const DamageRect& r : *only) {
+            const int w = r.right - r.left, h = r.bottom - r.top;
+            std::uint8_t* at = rows + static_cast<size_t>(r.top) * pitch + static_cast<size_t>(r.left) * 4;
+            glReadPixels(r.left, height - r.bottom, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, at);
+            spare.resize(static_cast<size_t>(w) * 4);
+            for (int top = 0, bottom = h - 1; !c.packInvert && top < bottom; ++top, --bottom) {
+                std::uint8_t* a = at + static_cast<size_t>(top) * pitch;
+                std::uint8_t* b = at + static_cast<size_t>(bottom) * pitch;
+                std::memcpy(spare.data(), a, spare.size());
+                std::memcpy(a, b, spare.size());
+                std::memcpy(b, spare.data(), spare.size());
+            }
+            shown.push_back({r.left, r.top, w, h});
+        }
+        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+        if (c.packInvert) glPixelStorei(GL_PACK_INVERT_MESA, GL_FALSE);
+        if (SDL_MUSTLOCK(image)) SDL_UnlockSurface(image);
+        return SDL_UpdateWindowSurfaceRects(c.window, shown.data(), static_cast<int>(shown.size())) == 0;
+    }
     // GL rows come bottom first, the image's top first: the driver writes them turned over when it can.
     if (c.packInvert) glPixelStorei(GL_PACK_INVERT_MESA, GL_TRUE);
     glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows);
@@ -607,6 +682,8 @@ bool Attach(DirectDraw* owner, HWND handle) {
     c.softwareRenderer = renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe"));
     c.windowImageRefused = false;
     c.packInvert = SDL_GL_ExtensionSupported("GL_MESA_pack_invert");
+    static const bool watching = (SDL_AddEventWatch(WatchWindow, nullptr), true);
+    (void)watching;
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
@@ -630,12 +707,23 @@ void ForgetSurface(Surface* surface) {
     if (OnContextThread()) FlushDead();
 }
 
-bool Clear(Device& device, DWORD flags, D3DCOLOR color, float z) {
-    if (!OnContextThread()) return false;
+bool ClearNow(const DrawState& device, DWORD flags, D3DCOLOR color, float z) {
+    Context& c = Ctx();
     FlushDead();
     if (!BindTarget(device.target)) return false;
+    if (c.redirect) glBindFramebuffer(GL_FRAMEBUFFER, c.redirect);
     ForgetApplied();
     ApplyViewport(device);
+    if (c.clipOn) {
+        const D3DVIEWPORT7& v = device.viewport;
+        const GLint vy = static_cast<GLint>(device.target->height) - static_cast<GLint>(v.dwY + v.dwHeight);
+        const GLint left = std::max<GLint>(static_cast<GLint>(v.dwX), c.clip[0]);
+        const GLint bottom = std::max<GLint>(vy, c.clip[1]);
+        const GLint right = std::min<GLint>(static_cast<GLint>(v.dwX + v.dwWidth), c.clip[0] + c.clip[2]);
+        const GLint top = std::min<GLint>(vy + static_cast<GLint>(v.dwHeight), c.clip[1] + c.clip[3]);
+        if (right <= left || top <= bottom) return true;
+        glScissor(left, bottom, right - left, top - bottom);
+    }
     glEnable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
@@ -651,12 +739,13 @@ bool Clear(Device& device, DWORD flags, D3DCOLOR color, float z) {
     return true;
 }
 
-bool Draw(Device& device, D3DPRIMITIVETYPE type, DWORD vertexFormat, const void* vertices, DWORD vertexCount,
-          const WORD* indices, DWORD indexCount) {
-    if (!OnContextThread()) return false;
+bool DrawNow(const DrawState& device, D3DPRIMITIVETYPE type, DWORD vertexFormat, const void* vertices,
+             DWORD vertexCount, const WORD* indices, DWORD indexCount) {
+    Context& c = Ctx();
     FlushDead();
     if (!BindTarget(device.target)) return false;
-    Applied& a = Ctx().applied;
+    if (c.redirect) glBindFramebuffer(GL_FRAMEBUFFER, c.redirect);
+    Applied& a = c.applied;
     const bool all = !a.valid;
     const auto& rs = device.renderStates;
     if (all || std::memcmp(&a.viewport, &device.viewport, sizeof a.viewport) != 0 ||
@@ -724,7 +813,7 @@ bool Draw(Device& device, D3DPRIMITIVETYPE type, DWORD vertexFormat, const void*
     }
     a.colourArray = hasDiffuse;
 
-    const DWORD units = std::min<DWORD>(device.Describe().wMaxSimultaneousTextures, kMaxStages);
+    const DWORD units = std::min<DWORD>(device.textureUnits, kMaxStages);
     bool chainOpen = true, textureMatrixLoaded = false;
     for (DWORD stage = 0; stage < kMaxStages; ++stage) {
         const auto& s = device.stageStates[stage];
@@ -773,10 +862,227 @@ bool Draw(Device& device, D3DPRIMITIVETYPE type, DWORD vertexFormat, const void*
     if (textureMatrixLoaded) glMatrixMode(GL_MODELVIEW);
     a.valid = true;
 
+    if (c.clipOn) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(c.clip[0], c.clip[1], c.clip[2], c.clip[3]);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
     glDrawRangeElements(type == D3DPT_TRIANGLESTRIP ? GL_TRIANGLE_STRIP : GL_TRIANGLES, 0, vertexCount - 1,
                         static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT, indices);
     return true;
 }
+
+// ---- damage tracking ----
+
+constexpr size_t kMaxPendingItems = 16384; // a frame never presented is drawn as it goes beyond this
+
+bool Tracking() { return G().damageTracking; }
+
+// Makes (or keeps) a framebuffer of the target's size and depth, cleared as a new back buffer is.
+bool EnsureBuffer(Context::Buffer& b, const Surface* target) {
+    const unsigned depthBits = DepthBitsOf(target);
+    if (b.framebuffer && b.width == target->width && b.height == target->height && b.depthBits == depthBits)
+        return true;
+    if (!b.framebuffer) {
+        glGenFramebuffers(1, &b.framebuffer);
+        glGenRenderbuffers(1, &b.colour);
+    }
+    if (b.depth) glDeleteRenderbuffers(1, &b.depth);
+    b.depth = 0;
+    b.width = target->width;
+    b.height = target->height;
+    b.depthBits = depthBits;
+    const auto w = static_cast<GLsizei>(b.width), h = static_cast<GLsizei>(b.height);
+    glBindRenderbuffer(GL_RENDERBUFFER, b.colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, b.framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, b.colour);
+    if (depthBits) {
+        glGenRenderbuffers(1, &b.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, b.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, depthBits == 16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24, w, h);
+    }
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, b.depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        b.width = b.height = 0;
+        return false;
+    }
+    ForgetApplied();
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | (depthBits ? GL_DEPTH_BUFFER_BIT : 0));
+    return true;
+}
+
+bool Execute(const DamageTracker::Item& item) {
+    if (item.clear) return ClearNow(item.state, item.flags, item.color, item.z);
+    return DrawNow(item.state, item.type, item.vertexFormat, item.vertices.data(), item.vertexCount,
+                   item.indices.data(), static_cast<DWORD>(item.indices.size()));
+}
+
+// Draws the waiting items whole, as they came; the rest of the frame is drawn as it comes.
+void FlushPending() {
+    Context& c = Ctx();
+    if (!c.tracker.Pending()) return;
+    c.clipOn = false;
+    for (size_t i = 0; i < c.tracker.Count(); ++i) Execute(c.tracker.At(i));
+    c.tracker.MarkFlushed();
+}
+
+// While checking, every clear and draw also goes at once into the reference picture.
+template <typename Step>
+void DrawReference(const Surface* target, Step step) {
+    Context& c = Ctx();
+    if (!G().damageCheck || !EnsureBuffer(c.reference, target)) return;
+    c.redirect = c.reference.framebuffer;
+    step();
+    c.redirect = 0;
+}
+
+std::vector<std::uint8_t> ReadBuffer(GLuint framebuffer, DWORD width, DWORD height) {
+    std::vector<std::uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_BGRA,
+                 GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());
+    return pixels;
+}
+
+struct Shown {
+    bool all = true;
+    std::vector<DamageRect> rects; // back-buffer pixels, y downwards
+};
+
+// Ends the kept frame: draws what its plan asks into the back buffer and tells what to show.
+Shown RenderTracked(Surface* backBuffer) {
+    Context& c = Ctx();
+    Shown shown;
+    if (!BindTarget(backBuffer)) {
+        c.tracker.Reset();
+        return shown;
+    }
+    const bool depth = DepthBitsOf(backBuffer) != 0;
+    DamageTracker::Plan plan = c.tracker.EndFrame(backBuffer, depth);
+    c.clipOn = false;
+    if (plan.drawAll)
+        for (size_t i = 0; i < c.tracker.Count(); ++i) Execute(c.tracker.At(i));
+    if (plan.cacheBuild) {
+        if (EnsureBuffer(c.cache, backBuffer)) {
+            c.redirect = c.cache.framebuffer;
+            for (size_t i = 0; i < plan.cacheBuild; ++i) Execute(c.tracker.At(i));
+            c.redirect = 0;
+        } else {
+            c.tracker.DropCache();
+            plan.cacheUse = 0;
+        }
+    }
+    const GLint height = static_cast<GLint>(backBuffer->height);
+    if (plan.cacheUse && !plan.rects.empty()) ++c.check.cachedFrames;
+    for (const DamageRect& r : plan.rects) {
+        c.clip[0] = r.left;
+        c.clip[1] = height - r.bottom;
+        c.clip[2] = r.right - r.left;
+        c.clip[3] = r.bottom - r.top;
+        size_t first = 0;
+        if (plan.cacheUse) {
+            // The unchanged bottom of the frame, colour and depth, in one copy.
+            glDisable(GL_SCISSOR_TEST);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, c.cache.framebuffer);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, backBuffer->glFramebuffer);
+            glBlitFramebuffer(c.clip[0], c.clip[1], r.right, height - r.top, c.clip[0], c.clip[1], r.right,
+                              height - r.top, GL_COLOR_BUFFER_BIT | (depth ? GL_DEPTH_BUFFER_BIT : 0), GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, backBuffer->glFramebuffer);
+            first = plan.cacheUse;
+        }
+        c.clipOn = true;
+        for (size_t i = first; i < c.tracker.Count(); ++i)
+            if (c.tracker.At(i).bounds.Intersects(r)) Execute(c.tracker.At(i));
+        c.clipOn = false;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    c.tracker.FinishFrame();
+    shown.all = plan.presentAll;
+    shown.rects = std::move(plan.rects);
+    return shown;
+}
+
+void CheckBackBuffer(Surface* backBuffer) {
+    Context& c = Ctx();
+    if (!G().damageCheck || !c.reference.framebuffer || !BindTarget(backBuffer)) return;
+    ForgetApplied();
+    const auto drawn = ReadBuffer(backBuffer->glFramebuffer, backBuffer->width, backBuffer->height);
+    const auto whole = ReadBuffer(c.reference.framebuffer, backBuffer->width, backBuffer->height);
+    ++c.check.frames;
+    if (drawn != whole) ++c.check.mismatches;
+}
+
+// The window's image against the reference picture, top row first there.
+void CheckWindowImage(Surface* backBuffer) {
+    Context& c = Ctx();
+    if (!G().damageCheck || !c.reference.framebuffer || !c.lastThroughImage) return;
+    SDL_Surface* image = SDL_GetWindowSurface(c.window);
+    if (!image || (SDL_MUSTLOCK(image) && SDL_LockSurface(image) != 0)) return;
+    const DWORD width = backBuffer->width, height = backBuffer->height;
+    const auto whole = ReadBuffer(c.reference.framebuffer, width, height);
+    bool same = image->w == static_cast<int>(width) && image->h == static_cast<int>(height);
+    for (DWORD y = 0; same && y < height; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(image->pixels) + static_cast<size_t>(y) * static_cast<size_t>(image->pitch);
+        const std::uint8_t* expected = &whole[static_cast<size_t>(height - 1 - y) * width * 4];
+        for (DWORD x = 0; same && x < width; ++x)
+            same = std::memcmp(row + x * 4, expected + x * 4, 3) == 0;
+    }
+    if (SDL_MUSTLOCK(image)) SDL_UnlockSurface(image);
+    ++c.check.windowFrames;
+    if (!same) ++c.check.windowMismatches;
+}
+
+bool Clear(const DrawState& device, DWORD flags, D3DCOLOR color, float z) {
+    if (!OnContextThread()) return false;
+    Context& c = Ctx();
+    if (!Tracking()) {
+        FlushPending();
+        c.tracker.Reset();
+        return ClearNow(device, flags, color, z);
+    }
+    DrawReference(device.target, [&] { ClearNow(device, flags, color, z); });
+    if (c.tracker.Count() >= kMaxPendingItems) FlushPending();
+    return c.tracker.RecordClear(device, flags, color, z) ? ClearNow(device, flags, color, z) : true;
+}
+
+bool Draw(const DrawState& device, D3DPRIMITIVETYPE type, DWORD vertexFormat, const void* vertices, DWORD vertexCount,
+          const WORD* indices, DWORD indexCount) {
+    if (!OnContextThread()) return false;
+    Context& c = Ctx();
+    if (!Tracking()) {
+        FlushPending();
+        c.tracker.Reset();
+        return DrawNow(device, type, vertexFormat, vertices, vertexCount, indices, indexCount);
+    }
+    DrawReference(device.target,
+                  [&] { DrawNow(device, type, vertexFormat, vertices, vertexCount, indices, indexCount); });
+    if (c.tracker.Count() >= kMaxPendingItems) FlushPending();
+    if (c.tracker.RecordDraw(device, type, vertexFormat, vertices, vertexCount, indices, indexCount))
+        return DrawNow(device, type, vertexFormat, vertices, vertexCount, indices, indexCount);
+    return true;
+}
+
+void TextureWriting(Surface* top) {
+    if (OnContextThread() && Ctx().tracker.Uses(top)) FlushPending();
+}
+
+void TargetsLost() {
+    Context& c = Ctx();
+    c.tracker.Invalidate();
+    c.imageCurrent = false;
+}
+
+void ResetDamageCheck() { Ctx().check = {}; }
+
+D3D7Test::DamageCheck GetDamageCheck() { return Ctx().check; }
 
 bool Present(Surface* backBuffer, HWND handle, bool vsync) {
     if (!OnContextThread()) return false;
@@ -784,7 +1090,21 @@ bool Present(Surface* backBuffer, HWND handle, bool vsync) {
     auto* window = handle ? static_cast<SDL_Window*>(SdlWindowOf(handle)) : c.window;
     if (window != c.window) return false;
     FlushDead();
-    c.lastThroughImage = CopyToWindowImage(backBuffer);
+    Shown shown;
+    if (Tracking() || c.tracker.Count()) shown = RenderTracked(backBuffer);
+    CheckBackBuffer(backBuffer);
+    if (windowDisturbed.exchange(false)) c.imageCurrent = false;
+    const bool again = c.lastPresented == backBuffer && c.imageCurrent;
+    if (again && !shown.all && shown.rects.empty()) {
+        // Nothing changed: nothing to draw or show, and the frame is paced as any other.
+        ++c.check.emptyPresents;
+        TellFirstFrame();
+        FramePacer::AfterSwap(window, vsync);
+        return true;
+    }
+    const bool partial = again && !shown.all && c.lastThroughImage;
+    c.lastThroughImage = CopyToWindowImage(backBuffer, partial ? &shown.rects : nullptr);
+    if (c.lastThroughImage && partial) ++c.check.partialPresents;
     if (!c.lastThroughImage) {
         if (!BlitToWindow(backBuffer)) return false;
         const int interval = vsync ? 1 : 0;
@@ -794,6 +1114,8 @@ bool Present(Surface* backBuffer, HWND handle, bool vsync) {
         }
         SDL_GL_SwapWindow(window);
     }
+    c.imageCurrent = true;
+    CheckWindowImage(backBuffer);
     TellFirstFrame();
     FramePacer::AfterSwap(window, vsync);
     c.lastPresented = backBuffer;
@@ -803,6 +1125,7 @@ bool Present(Surface* backBuffer, HWND handle, bool vsync) {
 bool ReadFrame(std::uint32_t& width, std::uint32_t& height, std::vector<std::uint8_t>& pixels) {
     Context& c = Ctx();
     if (!OnContextThread() || !c.lastPresented) return false;
+    FlushPending(); // what the frame drew so far is in the back buffer, as without tracking
     Surface* source = c.lastPresented;
     if (!BindTarget(source)) return false;
     const int backWidth = static_cast<int>(source->width), backHeight = static_cast<int>(source->height);

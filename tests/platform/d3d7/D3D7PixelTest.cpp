@@ -469,3 +469,61 @@ TEST_F(D3D7Pixels, SixteenBitTexturesUploadRowByRowThroughTheirPitch) {
     ExpectRgb(At(20, 100), {255, 255, 255});
     ExpectRgb(At(80, 100), {0, 0, 0});
 }
+
+// With damage tracking every frame is compared, byte for byte, with the same frame drawn whole as it comes:
+// moving and blended quads, depth tests against the cached bottom of the frame, a texture written while
+// draws that read it wait, a frame drawn without a clear, one with nothing drawn, and a viewport change.
+TEST_F(D3D7Pixels, DrawingOnlyWhatChangedGivesTheFrameDrawnWhole) {
+    T::SetDamageTracking(true);
+    T::SetDamageCheck(true);
+    std::vector<std::uint32_t> texels(16 * 16);
+    for (size_t i = 0; i < texels.size(); ++i) texels[i] = 0xff000000u | static_cast<std::uint32_t>(i * 0x010305u);
+    IDirectDrawSurface7* texture = Texture(16, 16, texels);
+    device->SetRenderState(D3DRENDERSTATE_ZENABLE, 1);
+    device->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
+    device->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTFG_LINEAR);
+    for (int i = 0; i < 16; ++i) {
+        SCOPED_TRACE(i);
+        const int step = i == 13 ? 12 : i; // frames 12 and 13 are alike
+        const float shift = step * 0.03f;
+        if (i == 9) { // nothing drawn: the same picture again
+            Present();
+            continue;
+        }
+        if (i != 7) Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff203040);
+        device->SetTexture(0, texture);
+        device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
+        Quad(-1, 1, 1, -1, 0.9f, 0xffffffff); // the textured background
+        device->SetTexture(0, nullptr);
+        Quad(-0.6f, 0.6f, -0.1f, 0.1f, 0.5f, 0xff00ff00); // still, in front
+        device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+        Quad(-0.9f + shift, 0.4f, -0.3f + shift, -0.2f, 0.7f, 0x80ff0000); // moving, behind the still one
+        // Moving the other way, in front, nearer and farther in turn: where it was, the depth it left must
+        // not hold it back.
+        Quad(0.5f - shift, -0.5f, 0.8f - shift, -0.8f, step % 2 ? 0.2f : 0.4f, 0x8000ffff);
+        if (i == 10) {
+            D3DVIEWPORT7 half{0, 0, kWidth / 2, kHeight / 2, 0, 1};
+            device->SetViewport(&half);
+            Quad(-1, 1, 1, -1, 0.1f, 0x40ffffff);
+            D3DVIEWPORT7 whole{0, 0, kWidth, kHeight, 0, 1};
+            device->SetViewport(&whole);
+        }
+        if (i == 5) { // written while the background waits to be drawn with what it held
+            DDSURFACEDESC2 locked{};
+            ASSERT_EQ(texture->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr), DD_OK);
+            static_cast<std::uint32_t*>(locked.lpSurface)[0] = 0xffffffff;
+            texture->Unlock(nullptr);
+        }
+        Present();
+    }
+    const T::DamageCheck check = T::GetDamageCheck();
+    EXPECT_EQ(check.frames, 16);
+    EXPECT_EQ(check.mismatches, 0);
+    EXPECT_EQ(check.windowMismatches, 0);
+    EXPECT_GT(check.windowFrames, 0);
+    EXPECT_GT(check.partialPresents, 5);
+    EXPECT_EQ(check.emptyPresents, 2); // the frame drawing nothing and the one like the frame before
+    EXPECT_GT(check.cachedFrames, 2);
+    T::SetDamageCheck(false);
+}
