@@ -91,9 +91,19 @@ void Chip::SetFrozen(bool flag)
     frozen = flag;
     ++look.iceGeneration;
     look.hasIce = flag;
+    look.iceBreaking = false;
     look.ice = {};
     if (flag)
         ++context.counters.frozenCount;
+}
+
+void Chip::Thaw()
+{
+    if (!frozen)
+        return;
+    --context.counters.frozenCount;
+    frozen = false;
+    look.iceBreaking = true;
 }
 
 void Chip::RefreshPicture()
@@ -209,6 +219,12 @@ void Chip::StartFlight(std::unique_ptr<Path> path, std::optional<BasketHandle> b
     state = ChipState::Flight;
 }
 
+void Chip::AttachTrail(VantoranEngine::ParticleSystem* newTrail)
+{
+    DeleteTrail();
+    trail = newTrail;
+}
+
 void Chip::StartWhirl()
 {
     whirlFadeOut = context.settings.whirl;
@@ -236,6 +252,7 @@ void Chip::Retire(float retireDepth)
     look.hasBonusModel = false;
     ++look.bonusModelGeneration;
     look.hasIce = false;
+    look.iceBreaking = false;
     ++look.iceGeneration;
 }
 

@@ -110,6 +110,7 @@ struct ChipLook {
     bool hasBonusModel = false;
     int iceGeneration = 0;      // changes whenever the ice models are replaced or removed
     bool hasIce = false;
+    bool iceBreaking = false;   // the ice models play their break once (they stay, broken, until replaced)
 };
 
 class Chip : public ChipLogic {
@@ -143,6 +144,9 @@ public:
     void SetAlpha(float a);
     void SetBonus(BonusKind kind);
     void SetFrozen(bool flag);
+    // Collection of a frozen chip: frozen no more (the frozen count goes down); its ice models stay and
+    // break where they are.
+    void Thaw();
     void RefreshPicture();
     bool HitTest(BoardPoint point) const;
 
@@ -155,6 +159,8 @@ public:
     // (owned from now on, may be null) following the chip.
     void StartFlight(std::unique_ptr<Path> path, std::optional<BasketHandle> basket, float spinSpeed,
                      VantoranEngine::ParticleSystem* trail);
+    // A trail (owned from now on, may be null) that stays where it was started; the chip's last trail goes.
+    void AttachTrail(VantoranEngine::ParticleSystem* newTrail);
     void StartWhirl();
     void StartDoubling();
     void Retire(float retireDepth);

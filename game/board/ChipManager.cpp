@@ -182,8 +182,7 @@ void ChipManager::ShowHorn(bool shown)
     if (!hornParticles)
         return;
     if (shown) {
-        const VantoranEngine::BoundingBox box = P::Box(horn);
-        hornParticles->position = {(box.min.x + box.max.x) * 0.5f, (box.min.y + box.max.y) * 0.5f, 0.0f};
+        FollowHorn();
         hornParticles->emissionTime = 0.0f;
         hornParticles->emissionAccumulator = 0.0f;
         hornParticles->lastKey = -1;
@@ -300,62 +299,88 @@ VantoranEngine::ParticleSystem* ChipManager::MakeTrail(TrailKind kind, BoardPoin
     return trail;
 }
 
-void ChipManager::StartFlight(ChipLogic& logic, TrailKind trailKind)
+ChipManager::FlightPlan ChipManager::PlanFlight(ChipLogic& logic)
 {
     Chip& chip = Of(logic);
     const BoardPoint from = chip.position;
-    std::optional<BasketHandle> basket;
+    FlightPlan plan;
     if (const auto it = reserved.find(&logic); it != reserved.end()) {
-        basket = it->second;
+        plan.basket = it->second;
         reserved.erase(it);
     }
     std::optional<BoardPoint> basketAt;
-    if (basket && baskets)
-        basketAt = baskets->BasketPosition(*basket);
+    if (plan.basket && baskets)
+        basketAt = baskets->BasketPosition(*plan.basket);
     if (!basketAt)
-        basket.reset();
+        plan.basket.reset();
 
-    std::unique_ptr<Path> path;
     BoardPoint end;
     if (basketAt) {
         end = *basketAt;
-        path = MakeCurvePath({from.x, from.y, 0.0f},
-                             {(from.x + end.x) / 2.0f, std::max(end.y, from.y) + basketFlightRise, 0.0f},
-                             {end.x, end.y, 0.0f});
+        plan.path = MakeCurvePath({from.x, from.y, 0.0f},
+                                  {(from.x + end.x) / 2.0f, std::max(end.y, from.y) + basketFlightRise, 0.0f},
+                                  {end.x, end.y, 0.0f});
     } else {
         const float side = (random.Next() & 1u) ? 1.0f : -1.0f;
         const auto& distance = settings.offBoardFlightDistance;
         const auto& rise = settings.offBoardFlightRise;
         end = {from.x + side * random.Range(distance.minimum, distance.maximum), offBoardEndY};
         const float controlY = std::min(from.y + random.Range(rise.minimum, rise.maximum), settings.offBoardFlightHighestY);
-        path = MakeCurvePath({from.x, from.y, 0.0f}, {(from.x + end.x) / 2.0f, controlY, 0.0f}, {end.x, end.y, 0.0f});
+        plan.path =
+            MakeCurvePath({from.x, from.y, 0.0f}, {(from.x + end.x) / 2.0f, controlY, 0.0f}, {end.x, end.y, 0.0f});
     }
     if (chip.IsExitFall()) {
         end = {from.x, exitFallEndY};
-        path = MakeLinePath({from.x, from.y, 0.0f}, {end.x, end.y, 0.0f});
+        plan.path = MakeLinePath({from.x, from.y, 0.0f}, {end.x, end.y, 0.0f});
     }
-    float spinSpeed = random.Range(settings.flyingSpin.minimum, settings.flyingSpin.maximum);
+    plan.spin = random.Range(settings.flyingSpin.minimum, settings.flyingSpin.maximum);
     if (from.x < end.x)
-        spinSpeed = -spinSpeed;
+        plan.spin = -plan.spin;
 
-    float depth = 0.0f;
-    if (basket) {
-        depth = baskets->BasketDepth(*basket) + overBasket;
+    if (plan.basket) {
+        plan.depth = baskets->BasketDepth(*plan.basket) + overBasket;
     } else {
         offBoardFlights = baskets ? baskets->CountOffBoardFlight() : offBoardFlights + 1;
         const unsigned spawned = baskets ? baskets->BasketsSpawned() : 0u;
-        depth = offBoardBase - static_cast<float>(spawned + basketLevelsAbove) * depthStep -
-                static_cast<float>(offBoardLevels + offBoardFlights % offBoardLevels) * depthStep;
+        plan.depth = offBoardBase - static_cast<float>(spawned + basketLevelsAbove) * depthStep -
+                     static_cast<float>(offBoardLevels + offBoardFlights % offBoardLevels) * depthStep;
     }
+    return plan;
+}
+
+void ChipManager::StartFlight(ChipLogic& logic, TrailKind trailKind)
+{
+    Chip& chip = Of(logic);
+    FlightPlan plan = PlanFlight(logic);
     if (chip.hornChip) {
         // Drawn over the horn until it is clear of it.
-        chip.savedDepth = depth;
+        chip.savedDepth = plan.depth;
         if (horn)
             chip.look.depth = horn->depth - overHorn;
     } else {
-        chip.look.depth = depth;
+        chip.look.depth = plan.depth;
     }
-    chip.StartFlight(std::move(path), basket, spinSpeed, MakeTrail(trailKind, from, chip.look.depth));
+    chip.StartFlight(std::move(plan.path), plan.basket, plan.spin, MakeTrail(trailKind, chip.position, chip.look.depth));
+}
+
+void ChipManager::ThawIce(ChipLogic& logic)
+{
+    Chip& chip = Of(logic);
+    chip.Thaw();
+    frozenOnBoard = context.counters.frozenCount;
+    // The chip keeps its board depth: at a flight's depth a chip that stays would cover the hint chips,
+    // the horn and the tornado. Its flight is still planned (the same draws and off-board count as any
+    // collection) and the ice trail lies at that flight's depth, over the board.
+    const FlightPlan plan = PlanFlight(logic);
+    chip.AttachTrail(MakeTrail(TrailKind::Ice, chip.position, plan.depth));
+}
+
+void ChipManager::FollowHorn()
+{
+    if (!horn || !hornParticles)
+        return;
+    const VantoranEngine::BoundingBox box = P::Box(horn);
+    hornParticles->position = {box.centre.x, box.centre.y, 0.0f};
 }
 
 void ChipManager::PlayEffect(BoardEffect kind, BoardPoint at, const BoardPoint* target)

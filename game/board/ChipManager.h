@@ -12,6 +12,10 @@
 // - Depths: a basket flight lies just over its basket; off-board flights lie under every basket, each
 //   new one under the last (200 levels, then round again); a horn chip is drawn over the horn (0.02 in
 //   front of it) and takes its depth only once clear of it. The trail lies 0.01 under its chip.
+// - A frozen chip that is collected stays where it is at its board depth: its ice cubes play their break
+//   and the ice trail starts at the chip, 0.01 under the depth its flight would have had. That flight is
+//   planned but never run, so it still makes a flight's random draws and off-board count.
+// - The horn's particles follow the horn's box centre while the horn is shown.
 // - `cursor` is the mouse in board units; the level sets it each frame before Update.
 // - Built from the level's parts (ChipManagerParts), the manager makes its chips' models from the global
 //   bundle's prototypes and keeps them in line with the chips (FollowModels, after the board's frame); the
@@ -98,6 +102,9 @@ public:
     void SetScissors(ScissorsLogic* level) { scissors = level; }
     // The models of a chip; null when it has none.
     const ChipModels* ModelsOf(const ChipLogic& chip) const;
+    // The horn and its particles; null without their prototypes.
+    const VantoranEngine::Model* GetHorn() const { return horn; }
+    const VantoranEngine::ParticleSystem* GetHornParticles() const { return hornParticles; }
 
     void SetVisible(ChipLogic& chip, bool flag) override { Of(chip).SetVisible(flag); }
     bool IsVisible(const ChipLogic& chip) const override { return Of(chip).look.visible; }
@@ -138,6 +145,8 @@ protected:
     void Retire(ChipLogic& chip, float depth) override { Of(chip).Retire(depth); }
     void FindBasket(ChipLogic& chip) override;
     void StartFlight(ChipLogic& chip, TrailKind trail) override;
+    void ThawIce(ChipLogic& chip) override;
+    void FollowHorn() override;
     void PlayEffect(BoardEffect kind, BoardPoint at, const BoardPoint* target) override;
     void CountForScissors(ChipLogic& chip) override;
     void ChipDeleted(ChipLogic& chip) override;
@@ -151,9 +160,19 @@ private:
         std::unique_ptr<ChipContext> context;
     };
 
+    // Where a collected chip would fly: its path, the basket it reserved, its spin and its depth.
+    struct FlightPlan {
+        std::unique_ptr<Path> path;
+        std::optional<BasketHandle> basket;
+        float spin = 0.0f;
+        float depth = 0.0f;
+    };
+
     static std::unique_ptr<Own> MakeOwn(const ChipManagerParts& parts, const HornShape* horn);
     bool Overlaps(BoardPoint minimum, BoardPoint maximum) const override;
     VantoranEngine::ParticleSystem* MakeTrail(TrailKind kind, BoardPoint at, float depth);
+    // Takes the chip's basket reservation; draws and counts as the rules below say.
+    FlightPlan PlanFlight(ChipLogic& chip);
     void MakeHorn(const ChipManagerParts& parts);
 
     std::unique_ptr<Own> own; // before `context`, which may refer into it

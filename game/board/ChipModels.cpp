@@ -134,18 +134,30 @@ void ChipModels::SyncBonus(const Chip& chip)
 
 void ChipModels::SyncIce(const Chip& chip)
 {
-    if (iceGeneration == chip.look.iceGeneration)
+    if (iceGeneration != chip.look.iceGeneration) {
+        iceGeneration = chip.look.iceGeneration;
+        iceBreakStarted = false;
+        for (Model*& model : ice)
+            Delete(model);
+        ice.clear();
+        if (chip.look.hasIce) {
+            for (const Model* prototype : prototypes.ice) {
+                if (Model* cube = Clone(prototype)) {
+                    cube->depth = Chip::iceDepth;
+                    ice.push_back(cube);
+                }
+            }
+        }
+    }
+    if (!chip.look.iceBreaking || iceBreakStarted)
         return;
-    iceGeneration = chip.look.iceGeneration;
-    for (Model*& model : ice)
-        Delete(model);
-    ice.clear();
-    if (!chip.look.hasIce)
-        return;
-    for (const Model* prototype : prototypes.ice) {
-        if (Model* cube = Clone(prototype)) {
-            cube->depth = Chip::iceDepth;
-            ice.push_back(cube);
+    iceBreakStarted = true;
+    // Played once: the last frame, the broken ice, holds.
+    for (Model* cube : ice) {
+        if (auto* animation = cube->animationControl.get()) {
+            animation->time = 0.0f;
+            animation->loop = 0;
+            animation->play = 1;
         }
     }
 }

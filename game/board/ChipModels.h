@@ -6,7 +6,8 @@
 // - The prototypes come from the global resource bundle: the chip model (its clones wear the flower
 //   atlas), the six bonus overlays in bonus-kind order and the four ice cubes. They outlive every ChipModels.
 // - Drawn = the model's active flag. The main model's animation runs at 10 frames per second; the
-//   picture is the atlas frame (the material's stage time).
+//   picture is the atlas frame (the material's stage time). The ice cubes' animation is their break:
+//   still while the chip is frozen, played once when it thaws; a breaking cube stays where it broke.
 // - Destruction removes every model from the manager's list and deletes it.
 
 #include "game/board/Chip.h"
@@ -61,6 +62,7 @@ private:
     const ChipPrototypes& prototypes;
     int bonusGeneration = -1;
     int iceGeneration = -1;
+    bool iceBreakStarted = false;
 };
 
 } // namespace Petalwork

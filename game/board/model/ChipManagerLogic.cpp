@@ -144,6 +144,7 @@ void ChipManagerLogic::RunHorn(float dt)
     }
     if (!HornShown())
         return;
+    FollowHorn();
     if (hornTarget && (!hornBaskets || hornBaskets->HornTarget() != hornTarget))
         hornTarget.reset();
     if (HornAnimationEnded(0)) {
@@ -210,12 +211,10 @@ void ChipManagerLogic::Collect(ChipLogic& chip, bool duplicate)
     if (!chip.marked)
         return;
     ++collected;
-    if (!duplicate) {
-        if (chip.frozen)
-            ++frozenCollected;
-        if (chip.IsStone())
-            ++stonesCollected;
-    }
+    if (chip.frozen)
+        ++frozenCollected;
+    if (chip.IsStone())
+        ++stonesCollected;
     chip.state = ChipState::Flight;
     if (chip.bonusToCreate == BonusKind::None && !chip.frozen)
         FindBasket(chip);
@@ -270,18 +269,18 @@ void ChipManagerLogic::Collect(ChipLogic& chip, bool duplicate)
     }
     CountForScissors(chip);
     CountGoal(LevelProgress::targetKindGoal, chip.flowerKind);
-    if (chip.IsStone() && !duplicate)
+    if (chip.IsStone())
         AddEvent(chip, CollectEvent::Stone);
+    // A copy was never on the board: it lowers no board count and advances no stone or ice goal.
     if (!duplicate) {
         if (chip.IsStone()) {
             --stonesOnBoard;
             CountGoal(3, 1);
         }
         if (chip.frozen) {
-            // The chip stays on the board without its ice, at its board depth.
+            // The chip stays on the board without its ice; the ice breaks where it is.
             chip.marked = false;
             chip.state = ChipState::Idle;
-            SetFrozen(chip, false);
             ThawIce(chip);
             CountGoal(5, 1);
             return;
@@ -496,7 +495,10 @@ void ChipManagerLogic::FindBasket(ChipLogic&) {}
 
 void ChipManagerLogic::StartFlight(ChipLogic&, TrailKind) {}
 
-void ChipManagerLogic::ThawIce(ChipLogic&) {}
+void ChipManagerLogic::ThawIce(ChipLogic& chip)
+{
+    ChipManagerLogic::SetFrozen(chip, false);
+}
 
 void ChipManagerLogic::CountForScissors(ChipLogic&) {}
 

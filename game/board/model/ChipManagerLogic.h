@@ -12,10 +12,11 @@
 // - A bonus effect scans the list for drawn idle chips other than its bomb, adds them to one score group,
 //   marks the unmarked ones and collects those in scan order after the group is closed, so a bomb among
 //   the victims fires before the remaining victims are collected. A cross bomb counts as one effect.
-// - A frozen chip that is collected loses its ice and stays on the board where it is; it never takes a
-//   flight path or a flight depth.
-// - The copy the double-chip powerup makes of a collected chip scores only as a flower: it is not
-//   counted among the stones or frozen chips and never lowers the board's counts.
+// - A frozen chip that is collected stays on the board where it is, at its board depth; its ice breaks
+//   and leaves the ice trail there.
+// - The copy the double-chip powerup makes of a collected chip is collected like its original (its
+//   points, the stones collected) but was never on the board: it never lowers the board's counts nor
+//   advances the stone or ice goals.
 // - The many-flowers bonus is paid at most once per count: the per-move count is cleared by the award.
 // - Chips appended while a loop over the list runs (double-chip copies) are skipped by that loop.
 // - The horn waits, pending, until a basket wants flowers; activated while out, it is dropped. While
@@ -195,8 +196,11 @@ protected:
     virtual void FindBasket(ChipLogic& chip);
     // Collection: the flight to the reserved basket or off the board, with its trail and depth.
     virtual void StartFlight(ChipLogic& chip, TrailKind trail);
-    // Collection of a frozen chip: the ice breaks where the chip stays.
+    // Collection of a frozen chip: it is frozen no more (the frozen-on-board count goes down) and its ice
+    // breaks where the chip stays.
     virtual void ThawIce(ChipLogic& chip);
+    // Once per frame while the horn is shown: whatever goes with the horn follows it.
+    virtual void FollowHorn() {}
     // Collection: the scissors count the chip towards their next pair.
     virtual void CountForScissors(ChipLogic& chip);
     // `target` only for the travelling line effect.

@@ -147,17 +147,35 @@ TEST_F(ChipManagerTest, AStoneLeavingThroughALineEndDropsStraightDown)
     EXPECT_NEAR(chip.position.y, ChipManager::exitFallEndY, 0.01f);
 }
 
-TEST_F(ChipManagerTest, AFrozenChipThawsInPlaceAtItsBoardDepth)
+TEST_F(ChipManagerTest, AFrozenChipThawsInPlaceAtItsBoardDepthAndItsIceBreaks)
 {
     ChipLogic& logic = manager.CreateChip({300.0f, 200.0f}, 1, false);
     manager.SetFrozen(logic, true);
     Chip& chip = ChipManager::Of(logic);
     const float depth = chip.look.depth;
+    const int ice = chip.look.iceGeneration;
+    // The flight it would take is planned, with an off-board flight's draws and count.
+    VantoranEngine::RandomSeed = 5;
+    for (int i = 0; i < 4; ++i)
+        (void)VantoranEngine::Random();
+    const uint32_t after = VantoranEngine::RandomSeed;
+    VantoranEngine::RandomSeed = 5;
     Collect(logic);
+    EXPECT_EQ(VantoranEngine::RandomSeed, after);
+    EXPECT_EQ(baskets.offBoard, 1u);
     EXPECT_EQ(chip.state, ChipState::Idle);
+    EXPECT_FALSE(chip.marked);
     EXPECT_FALSE(chip.frozen);
     EXPECT_EQ(chip.look.depth, depth);
     EXPECT_EQ(manager.frozenOnBoard, 0);
+    // The same ice models stay and break.
+    EXPECT_TRUE(chip.look.hasIce);
+    EXPECT_TRUE(chip.look.iceBreaking);
+    EXPECT_EQ(chip.look.iceGeneration, ice);
+    Fly(chip);
+    EXPECT_FALSE(chip.remove);
+    EXPECT_EQ(chip.position.x, 300.0f);
+    EXPECT_EQ(chip.position.y, 200.0f);
 }
 
 TEST_F(ChipManagerTest, WavesHideAndShowAHintThatIsPlaying)

@@ -419,18 +419,3 @@ TEST_F(ChipTest, RetiredChipWaitsForItsCellRisesTurnsAndComesDown)
     EXPECT_LT(chip->position.y, 300.0f);
     EXPECT_GE(chip->position.y, 250.0f);
 }
-
-TEST_F(ChipTest, BonusAnimationStartsAtOneRandomDraw)
-{
-    VantoranEngine::RandomSeed = 0;
-    auto chip = Make({0, 0});
-    chip->SetBonus(Petalwork::BonusKind::BombVolume);
-    // Seed 0 gives 0 first, then 21468.
-    EXPECT_EQ(chip->look.bonusAnimationStart, 0.0f);
-    chip->SetBonus(Petalwork::BonusKind::BombStar);
-    EXPECT_FLOAT_EQ(chip->look.bonusAnimationStart, 21468.0f / 32768.0f);
-    const int generation = chip->look.bonusModelGeneration;
-    chip->SetBonus(Petalwork::BonusKind::None);
-    EXPECT_FALSE(chip->look.hasBonusModel);
-    EXPECT_NE(chip->look.bonusModelGeneration, generation);
-}

@@ -177,6 +177,7 @@ void StubChips::StartFlight(ChipLogic& chip, TrailKind trail)
 
 void StubChips::ThawIce(ChipLogic& chip)
 {
+    ChipManagerLogic::ThawIce(chip);
     Of(chip).thawed = true;
 }
 

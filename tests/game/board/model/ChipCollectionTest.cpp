@@ -102,19 +102,51 @@ TEST(ChipCollectionTest, FrozenChipsAndStonesScoreTheirEventsAndCount)
     EXPECT_EQ(board.chips->stonesOnBoard, stones - 1);
 }
 
-TEST(ChipCollectionTest, TheDoubleChipCopyFliesSeparatelyAndCountsAsAFlowerOnly)
+TEST(ChipCollectionTest, TheDoubleChipCopyIsCollectedLikeItsOriginalButLeavesTheBoardCountsAndGoalsAlone)
 {
-    Board board({"S A B", "C D E"}, 5);
-    board.powerups->doubleChipOn = true;
-    const size_t before = board.chips->chips.size();
-    const int stones = board.chips->stonesOnBoard;
-    Collect(board, 0, 0);
-    ASSERT_EQ(board.chips->chips.size(), before + 1);
-    EXPECT_EQ(board.chips->flown.size(), 2u);
-    EXPECT_EQ(board.chips->chips.back()->points, 10);
-    EXPECT_EQ(board.chips->stonesCollected, 1u);
-    EXPECT_EQ(board.chips->stonesOnBoard, stones - 1);
-    EXPECT_EQ(board.chips->collected, 2u);
+    // The copy is made where the original was and flies on its own; it is collected with the same events
+    // and counters as the original, but never lowers a board count and advances a stone or ice goal only
+    // through the original. A flower of the target kind counts twice.
+    struct Case {
+        const char* chip;
+        int32_t goalKind;
+        int copyPoints;
+        unsigned stonesCollected;
+        unsigned frozenCollected;
+        int stonesOnBoardDrop;
+        int frozenOnBoardDrop;
+        uint32_t goalCount;
+        size_t flights; // the thawed original stays
+    };
+    const Case cases[] = {
+        {"S", 3, 410, 2, 0, 1, 0, 1, 2},
+        {"A*", 5, 10, 0, 1, 0, 1, 1, 1},
+        {"A", LevelProgress::targetKindGoal, 10, 0, 0, 0, 0, 2, 2},
+    };
+    for (const Case& c : cases) {
+        Board board({std::string(c.chip) + " B C", "D E F"}, 5, c.goalKind);
+        board.progress->goal = 10;
+        board.progress->targetKind = 0;
+        board.powerups->doubleChipOn = true;
+        const size_t before = board.chips->chips.size();
+        const int stones = board.chips->stonesOnBoard;
+        const int frozen = board.chips->frozenOnBoard;
+        const BoardPoint at = board.ChipAt(0, 0).position;
+        Collect(board, 0, 0);
+        ASSERT_EQ(board.chips->chips.size(), before + 1) << c.chip;
+        const ChipLogic& copy = *board.chips->chips.back();
+        EXPECT_EQ(copy.position.x, at.x) << c.chip;
+        EXPECT_EQ(copy.position.y, at.y) << c.chip;
+        EXPECT_EQ(copy.state, ChipState::Flight) << c.chip;
+        EXPECT_EQ(copy.points, c.copyPoints) << c.chip;
+        EXPECT_EQ(board.chips->flown.size(), c.flights) << c.chip;
+        EXPECT_EQ(board.chips->collected, 2u) << c.chip;
+        EXPECT_EQ(board.chips->stonesCollected, c.stonesCollected) << c.chip;
+        EXPECT_EQ(board.chips->frozenCollected, c.frozenCollected) << c.chip;
+        EXPECT_EQ(board.chips->stonesOnBoard, stones - c.stonesOnBoardDrop) << c.chip;
+        EXPECT_EQ(board.chips->frozenOnBoard, frozen - c.frozenOnBoardDrop) << c.chip;
+        EXPECT_EQ(board.progress->count, c.goalCount) << c.chip;
+    }
 }
 
 TEST(ChipCollectionTest, AChipWithABonusToCreateStaysAsTheNewBonus)

@@ -8,24 +8,34 @@
 
 using namespace BoardFixtures;
 
-TEST(ChipManagerTest, WavesDelayEachChipByItsDistanceAndEndWhenEveryChipIsDone)
+TEST(ChipManagerTest, WavesStartFarChipsLastWithinTheSpreadAndEndWhenEveryChipIsDone)
 {
+    // Three chips 50 apart, the wave from the left one: the chip at the centre starts at once, the others
+    // in proportion to their distance, and the farthest just inside the spread of 2 seconds.
     Board board({"A B C"}, 5);
     StubChips& chips = *board.chips;
+    board.settings.waveSpread = 2.0f;
     const BoardPoint left = board.ChipAt(0, 0).position;
     chips.StartAppear(left);
     EXPECT_EQ(chips.phase, ChipManagerLogic::Phase::Appearing);
-    ASSERT_EQ(chips.appearDelays.size(), 3u);
-    const float radius = 101.0f; // the farthest chip, 100 away, plus 1
-    for (int i = 0; i < 3; ++i)
-        EXPECT_FLOAT_EQ(chips.appearDelays[i], 50.0f * static_cast<float>(i) * board.settings.waveSpread / radius);
+    const std::vector<float>& appear = chips.appearDelays;
+    ASSERT_EQ(appear.size(), 3u);
+    EXPECT_EQ(appear[0], 0.0f);
+    EXPECT_GT(appear[1], 0.0f);
+    EXPECT_FLOAT_EQ(appear[2], 2.0f * appear[1]);
+    EXPECT_LT(appear[2], 2.0f);
+    EXPECT_GT(appear[2], 1.95f);
     chips.Update(board.dt); // the stub chips appear in one frame
+    EXPECT_EQ(chips.phase, ChipManagerLogic::Phase::Appearing);
     chips.Update(board.dt);
     EXPECT_EQ(chips.phase, ChipManagerLogic::Phase::Play);
 
+    // With a divisor of 2 the disappear wave reaches every chip in half the time.
     board.settings.waveDivisor = 2.0f;
     chips.StartDisappear(left);
-    EXPECT_FLOAT_EQ(chips.disappearDelays[2], 100.0f * board.settings.waveSpread / (2.0f * radius));
+    ASSERT_EQ(chips.disappearDelays.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_FLOAT_EQ(chips.disappearDelays[i], appear[i] / 2.0f) << i;
     chips.Update(board.dt);
     chips.Update(board.dt);
     EXPECT_EQ(chips.phase, ChipManagerLogic::Phase::Gone);
