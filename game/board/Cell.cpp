@@ -318,8 +318,7 @@ void Cell::SwapKinds(Cell& other)
     b->SetBonus(bonusA);
     a->SetFrozen(b->frozen);
     b->SetFrozen(frozenA);
-    a->RefreshPicture();
-    b->RefreshPicture();
+    // The pictures stay: the repair whirl turns each chip to its new kind when it is darkest.
     if (lineEnd && a->IsStone())
         a->marked = true;
     if (other.lineEnd && b->IsStone())
@@ -451,7 +450,6 @@ void Cell::PickUpPowerup()
     }
     context.powerups.Activate(kind);
     SetPowerup(PowerupKind::None);
-    ++context.powerupsPickedUp;
 }
 
 void Cell::RestartLayerAnimations()

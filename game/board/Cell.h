@@ -71,7 +71,6 @@ struct CellContext {
     ScoreManager& popups;
     PowerupManager& powerups;
     float powerupLifetime = 0.0f; // the stage's, seconds
-    int& powerupsPickedUp;        // the cell manager's count
 };
 
 class Cell : public CellLogic {
@@ -105,12 +104,14 @@ public:
     bool ExchangeChips(Cell& other);
     void StartSwap(Cell& other);
     void StartUnswap(Cell& other);
-    // Kind, bonus and ice change places; a stone left on a line end is marked for removal.
+    // Kind, bonus and ice change places (the pictures follow in the repair whirl); a stone left on a line
+    // end is marked for removal.
     void SwapKinds(Cell& other);
 
     bool BreakLayer();
     void RestoreLayerModels();
     void SetPowerup(PowerupKind kind);
+    // The caption, the points, the sparkle and the activation; the cell manager counts the pick-up.
     void PickUpPowerup();
     void RestartLayerAnimations();
 

@@ -77,8 +77,8 @@ std::unique_ptr<CellManager::Own> CellManager::MakeOwn(const CellManagerParts& p
     own->fragments = MakeFragmentSettings(*parts.data.settings);
     own->context = std::make_unique<CellContext>(CellContext{parts.models, parts.particles, own->prototypes,
                                                              own->timings, own->fragments, parts.sounds, parts.score,
-                                                             parts.popups, parts.powerups, parts.stage.powerupLifetime,
-                                                             own->pickUps});
+                                                             parts.popups, parts.powerups,
+                                                             parts.stage.powerupLifetime});
     return own;
 }
 

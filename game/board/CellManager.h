@@ -123,7 +123,6 @@ private:
         CellPrototypes prototypes;
         CellTimings timings;
         FragmentSettings fragments;
-        int pickUps = 0; // the cells' own count; the manager keeps the level's
         std::unique_ptr<CellContext> context;
     };
 

@@ -10,7 +10,8 @@
 //   1, 2 or 3 pairs, back to 1000); a MOUSE2 press disarms. Input is read only while the panel is not
 //   hidden.
 // - A cut: SpendPairs (the cursor returns to 1000, the pairs are spent), then the cut's chips are
-//   collected, then Use with the pairs spent plays the effect. Destruction restores cursor 1000.
+//   collected (they count towards no pair), then Use with the pairs spent plays the effect, then EndCut.
+//   Destruction restores cursor 1000.
 // - The progress line p - 1 shows the fill towards pair p + 1.
 
 #include "game/board/CursorControl.h"

@@ -157,12 +157,14 @@ void CellLogic::StepPowerup(float dt, CellStepResult& result)
 {
     if (powerup == PowerupKind::None)
         return;
-    if (powerupTimeLeft > 0.0f)
+    // Only a running clock runs out: a powerup placed with no lifetime waits until a match picks it up.
+    if (powerupTimeLeft > 0.0f) {
         powerupTimeLeft -= dt;
-    if (powerupTimeLeft <= 0.0f) {
-        SetPowerup(PowerupKind::None, 0.0f);
-        result.powerupExpired = true;
-        return;
+        if (powerupTimeLeft <= 0.0f) {
+            SetPowerup(PowerupKind::None, 0.0f);
+            result.powerupExpired = true;
+            return;
+        }
     }
     if (powerupTimeLeft < static_cast<float>(timings.blinkCount) * timings.blinkPeriod) {
         blinkTimer -= dt;

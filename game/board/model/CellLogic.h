@@ -8,8 +8,8 @@
 //   powerups.
 // - The current type drops 4 -> 3 -> 0 as layers break and returns to the file type on RestoreLayers.
 // - Clocks run by the frame time given to Step. A powerup expires on the first step that brings its
-//   time to 0 or below (a lifetime of 0 expires at once), silently; in its last blinkCount x blinkPeriod
-//   seconds it blinks.
+//   time to 0 or below, silently; a lifetime of 0 never runs down, so that powerup stays until picked
+//   up. While its time left is below blinkCount x blinkPeriod it blinks.
 // - The cell does not own its chip or its neighbours.
 
 #include "game/board/model/BoardTypes.h"

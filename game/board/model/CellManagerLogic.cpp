@@ -512,10 +512,15 @@ void CellManagerLogic::RepairBoard(bool restoreLayers)
     const BoardPoint point = RandomPoint();
     connections->ShuffleBoard();
     chips.StartRepairWhirl(point, *this);
-    if (!connections->MarkAll(true))
+    if (!connections->MarkAll(true)) {
         nothingToResolve = true;
-    else
+    } else {
         Tail();
+        // Chips this resolution sends off leave before the whirl can turn them: they show their kind now.
+        for (const auto& chip : chips.chips)
+            if (chip->state == ChipState::Flight)
+                chips.RefreshPicture(*chip);
+    }
     hintTimer = settings.hintDelay;
     if (!restoreLayers)
         return;
@@ -663,6 +668,8 @@ bool CellManagerLogic::HandleScissors(const BoardInput& input)
             ResolveCut(true);
         }
         UseScissors(at, pairs);
+        if (scissors)
+            scissors->EndCut();
         return true;
     }
     return true;
@@ -723,8 +730,7 @@ void CellManagerLogic::SwapKinds(CellLogic& a, CellLogic& b)
     chips.SetBonus(*y, bonus);
     chips.SetFrozen(*x, y->frozen);
     chips.SetFrozen(*y, frozen);
-    chips.RefreshPicture(*x);
-    chips.RefreshPicture(*y);
+    // The pictures stay: the repair whirl turns each chip to its new kind when it is darkest.
     if (a.lineEnd && x->IsStone())
         x->marked = true;
     if (b.lineEnd && y->IsStone())

@@ -22,9 +22,11 @@
 // - Set-up stops turning chips into stones or ice when no candidate cell is left.
 // - Armed scissors take the mouse: a click on an idle chip cuts it (mode 1: a flower that is not frozen;
 //   mode 2: also every idle non-stone chip within the cut radius; mode 3: every idle chip within it,
-//   stones included, and frozen chips are cut again after the first cut thawed them). The pairs are spent
-//   before the cut's chips are collected, so those chips count towards the next pair. Without a click the
-//   chips a cut would take are highlighted, the clicked one first.
+//   stones included, and frozen chips are cut again after the first cut thawed them). The cut spends
+//   every pair held, and the chips it collects count towards no pair: the next pair is counted from 0
+//   after the cut. Without a click the chips a cut would take are highlighted, the clicked one first.
+// - The board repair changes kinds without changing pictures: the whirl shows each chip's new kind when
+//   it reaches the chip; only the chips the repair's own resolution sends off show theirs at once.
 // - Random draws (the shared generator): one per dealt chip, stone and frozen pick; two per wave point.
 
 #include "game/board/model/BoardLayout.h"
@@ -176,7 +178,8 @@ public:
     // Used by the match finder's removal and repair.
     virtual bool BreakLayer(CellLogic& cell);
     virtual void PickUpPowerup(CellLogic& cell);
-    // Kind, bonus and ice change places; a stone left on a line end is marked for removal.
+    // Kind, bonus and ice change places (the pictures follow in the repair whirl); a stone left on a line
+    // end is marked for removal.
     virtual void SwapKinds(CellLogic& a, CellLogic& b);
 
 protected:

@@ -15,7 +15,7 @@ ScissorsLogic::ScissorsLogic(GameFramework::ScoreKeeper& score_, const std::vect
 void ScissorsLogic::CountChip(bool refresh)
 {
     const unsigned p = pairs;
-    if (p == ThresholdCount())
+    if (p == ThresholdCount() || cutting)
         return;
     if (!refresh)
         ++chipCount;
@@ -44,7 +44,14 @@ unsigned ScissorsLogic::Spend()
     const unsigned held = pairs;
     armedMode = 0;
     Disarm();
+    cutting = true;
     return held;
+}
+
+void ScissorsLogic::EndCut()
+{
+    cutting = false;
+    chipCount = 0;
 }
 
 float ScissorsLogic::Fill() const

@@ -6,8 +6,8 @@
 // Rules:
 // - Chips are not counted while every pair the stage offers is held.
 // - Earning pair p + 1 adds the points of score event 15 + p to the score.
-// - A cut spends the pairs before its chips are collected (Spend), so that the cut's chips count
-//   towards the next pair instead of being wiped with the pairs just spent.
+// - A cut spends every pair held (Spend) and its own chips count towards nothing: counting starts
+//   again from 0 once the cut is over (EndCut). So no pair is earned during a cut, only to be wiped.
 // - The fill of the pair being earned is only computed while one is being earned and its threshold is
 //   above 0.
 
@@ -36,8 +36,11 @@ public:
     virtual void Award(unsigned n);
     // Chip count 0, no pairs held.
     void Disarm();
-    // For a cut: the pairs held, which are spent at once (not armed, none held, count 0).
+    // For a cut: the pairs held, which are spent at once (not armed, none held, count 0). The chips
+    // collected until EndCut are not counted.
     unsigned Spend();
+    // The cut's chips are gone: counting starts again from 0.
+    void EndCut();
 
     unsigned ThresholdCount() const { return static_cast<unsigned>(thresholds.size()); }
     // 0 .. 1: the progress shown for the pairs held: the fill of the pair being earned; with two pairs
@@ -48,6 +51,7 @@ public:
     unsigned chipCount = 0; // since the last pair
     int armedMode = 0;      // 0 not armed, else the pairs held when armed
     bool threePairs = false; // the third pair was earned in this level
+    bool cutting = false;    // between Spend and EndCut
 
 protected:
     GameFramework::ScoreKeeper& score;

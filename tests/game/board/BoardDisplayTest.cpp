@@ -133,9 +133,8 @@ TEST_F(BoardDisplayTest, ShippedBoardDrawsItsTilesAndChips)
     GameFramework::ScoreKeeper score;
     ScoreManager popups(*engine->guiManager->GetTextManager(), MakePopupSettings(settings));
     PowerupManager powerups(sounds, settings.pausePowerupDuration, settings.doubleChipPowerupDuration);
-    int pickedUp = 0;
     CellContext cellContext{*engine->modelManager, *engine->particleSystemManager, cellPrototypes, timings, fragments,
-                            sounds, score, popups, powerups, 5.0f, pickedUp};
+                            sounds, score, popups, powerups, 5.0f};
     ChipCounters counters;
     ChipContext chipContext{chipSettings, sounds, counters, nullptr, engine->particleSystemManager.get(),
                             {0, 1, 2, 3, 4}, {}, {}};

@@ -68,7 +68,7 @@ protected:
         fragments.spinMinimum = 2.0f;
         fragments.spinMaximum = 6.0f;
         context.reset(new CellContext{*models, *particles, prototypesOfCells, timings, fragments, sounds, score,
-                                      popups, powerups, 2.0f, pickedUp});
+                                      popups, powerups, 2.0f});
     }
 
     void TearDown() override
@@ -98,7 +98,6 @@ protected:
     VantoranEngine::GUITextManager texts{&log, &memory, &files};
     ScoreManager popups{texts, PopupSettings{}};
     PowerupManager powerups{sounds, 10.0f, 15.0f};
-    int pickedUp = 0;
     std::unique_ptr<CellContext> context; // made once the scene's managers exist
 };
 
@@ -182,16 +181,16 @@ TEST_F(CellDisplayTest, PowerupBadgeBlinksThenGoesAndPickingUpActivatesIt)
     EXPECT_EQ(cell->powerup, PowerupKind::None);
     EXPECT_GT(toggles, 0);
     EXPECT_EQ(Listed(), before);
-    EXPECT_EQ(pickedUp, 0); // expiring is silent
-    EXPECT_EQ(score.total, 0);
+    EXPECT_EQ(score.total, 0); // expiring is silent
 
     cell->SetPowerup(PowerupKind::DoubleChip);
     cell->PickUpPowerup();
-    EXPECT_EQ(pickedUp, 1);
+    EXPECT_EQ(cell->powerup, PowerupKind::None);
     EXPECT_TRUE(powerups.doubleChipOn);
     EXPECT_EQ(score.total, 300 * 2);
     EXPECT_EQ(popups.powerupCaptions.size(), 1u);
     EXPECT_EQ(Listed(), before);
     cell->PickUpPowerup(); // nothing left to pick up
-    EXPECT_EQ(pickedUp, 1);
+    EXPECT_EQ(score.total, 300 * 2);
+    EXPECT_EQ(popups.powerupCaptions.size(), 1u);
 }

@@ -40,6 +40,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 using namespace Petalwork;
@@ -211,6 +212,23 @@ protected:
         EXPECT_TRUE(P::IsDrawn(models->main));
         EXPECT_NEAR(models->main->worldMatrix[3], at.x, 0.5f);
         EXPECT_NEAR(models->main->worldMatrix[7], at.y, 0.5f);
+    }
+
+    // Until the board has waved in and the chips play.
+    void WaitUntilShown()
+    {
+        for (int i = 0; i < 300 && (cells->boardPhase != CellManagerLogic::Phase::Shown ||
+                                    chips->phase != ChipManagerLogic::Phase::Play);
+             ++i)
+            Step();
+        ASSERT_EQ(cells->boardPhase, CellManagerLogic::Phase::Shown);
+        ASSERT_EQ(chips->phase, ChipManagerLogic::Phase::Play);
+    }
+
+    // The picture of the chip's kind (the stage maps flower kind k to picture k).
+    static int PictureOfKind(const ChipLogic& chip)
+    {
+        return chip.IsStone() ? Chip::stonePicture : static_cast<int>(chip.flowerKind);
     }
 
     static BoardInput ClickAt(BoardPoint at)
@@ -388,13 +406,14 @@ TEST_F(CellManagerDisplayTest, ArmedScissorsHighlightTheChipUnderTheMouseAndCutI
     EXPECT_EQ(chips->collected, 0u);
 
     // The click cuts the chip: the pair is spent, the cursor is the game's again, the use effect plays,
-    // and the chip counts towards the next pair.
+    // and the cut chip counts towards no pair.
     Step(ClickAt(target->centre));
     EXPECT_EQ(chips->collected, 1u);
     EXPECT_NE(target->chip, chip);
     EXPECT_EQ(scissors.pairs, 0u);
     EXPECT_EQ(scissors.armedMode, 0);
-    EXPECT_EQ(scissors.chipCount, 1u);
+    EXPECT_EQ(scissors.chipCount, 0u);
+    EXPECT_FALSE(scissors.cutting);
     EXPECT_EQ(cursor.last, CursorControl::gameCursor);
     ASSERT_NE(scissors.useEffects[0], nullptr);
     EXPECT_TRUE(scissors.useEffects[0]->emitting);
@@ -448,4 +467,64 @@ TEST_F(CellManagerDisplayTest, TheHornBlowsAFlowerForTheBasketInFrontOfTheHorn)
     EXPECT_EQ(hornChip->state, ChipState::Flight);
     EXPECT_FLOAT_EQ(ChipManager::Of(*hornChip).look.depth,
                     bundle->hornAnimationModel->depth - ChipManager::overHorn);
+}
+
+TEST_F(CellManagerDisplayTest, ARepairShowsEachNewKindOnlyOnceTheWhirlHasDarkenedTheChip)
+{
+    WaitUntilShown();
+    std::map<const ChipLogic*, int> before; // the picture each chip showed before the repair
+    for (const auto& chip : chips->chips)
+        before[chip.get()] = ChipManager::Of(*chip).look.picture;
+
+    cells->RepairBoard(false);
+    ASSERT_TRUE(chips->whirlActive);
+    int changed = 0;
+    for (const auto& chip : chips->chips)
+        if (before.count(chip.get()) && chip->state != ChipState::Flight && PictureOfKind(*chip) != before[chip.get()])
+            ++changed;
+    EXPECT_GT(changed, 0) << "the shuffle changed no kind";
+
+    // While the whirl runs no chip is made, so a chip found in the list is the one listed before.
+    int frames = 0;
+    for (; frames < 900 && chips->whirlActive; ++frames) {
+        for (const auto& chip : chips->chips) {
+            const int picture = ChipManager::Of(*chip).look.picture;
+            if (chip->state == ChipState::Flight) { // sent off by the repair's own resolution
+                EXPECT_EQ(picture, PictureOfKind(*chip));
+                continue;
+            }
+            const auto old = before.find(chip.get());
+            if (old == before.end())
+                continue; // a refill's chip, made with its own picture
+            const bool darkest =
+                chip->whirled && !(chip->state == ChipState::Whirl && ChipManager::Of(*chip).whirlFadeOut > 0.0f);
+            EXPECT_EQ(picture, darkest ? PictureOfKind(*chip) : old->second) << "frame " << frames;
+        }
+        Step();
+    }
+    ASSERT_FALSE(chips->whirlActive) << "the whirl never ended";
+    for (const auto& chip : chips->chips)
+        EXPECT_EQ(ChipManager::Of(*chip).look.picture, PictureOfKind(*chip));
+}
+
+TEST_F(CellManagerDisplayTest, EveryPowerupAMatchClearsCountsOnceForTheLevel)
+{
+    WaitUntilShown();
+    std::vector<CellLogic*> targets;
+    for (CellLogic* cell : cells->cells)
+        if (targets.size() < 2 && cell->HasTile() && cell->chip && !cell->chip->IsStone() && !cell->chip->frozen)
+            targets.push_back(cell);
+    ASSERT_EQ(targets.size(), 2u);
+    CellManager::Of(*targets[0]).SetPowerup(PowerupKind::Pause);
+    CellManager::Of(*targets[1]).SetPowerup(PowerupKind::DoubleChip);
+    for (CellLogic* cell : targets)
+        cell->chip->marked = true;
+    cells->ResolveCut(true);
+    EXPECT_EQ(cells->powerupsPickedUp, 2); // the count the level's end reads
+    EXPECT_TRUE(powerups->pauseOn);
+    EXPECT_TRUE(powerups->doubleChipOn);
+    for (const CellLogic* cell : targets)
+        EXPECT_EQ(cell->powerup, PowerupKind::None);
+    cells->ResolveCut(true); // nothing left on those cells
+    EXPECT_EQ(cells->powerupsPickedUp, 2);
 }

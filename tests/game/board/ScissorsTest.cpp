@@ -125,7 +125,7 @@ TEST_F(ScissorsTest, ClickingTheTopPairArmsAndDisarmsTheCursor)
     EXPECT_EQ(cursor.ids.back(), 110);
 }
 
-TEST_F(ScissorsTest, ACutSpendsThePairsFirstAndPlaysTheEffectOfThePairsSpent)
+TEST_F(ScissorsTest, ACutSpendsThePairsAndPlaysTheEffectOfThePairsSpent)
 {
     auto s = Make({2, 2, 2});
     for (int i = 0; i < 6; ++i)
@@ -134,11 +134,13 @@ TEST_F(ScissorsTest, ACutSpendsThePairsFirstAndPlaysTheEffectOfThePairsSpent)
     Click(*s, true, {620, 40});
     ASSERT_EQ(s->armedMode, 3);
     const unsigned spent = s->SpendPairs();
-    for (int i = 0; i < 2; ++i) // the cut's own chips earn a new pair
+    for (int i = 0; i < 2; ++i) // the cut's own chips earn nothing
         s->CountChip(false);
     s->Use({300, 300}, spent);
+    s->EndCut();
     EXPECT_EQ(spent, 3u);
-    EXPECT_EQ(s->pairs, 1u);
+    EXPECT_EQ(s->pairs, 0u);
+    EXPECT_EQ(s->chipCount, 0u);
     EXPECT_EQ(s->armedMode, 0);
     EXPECT_EQ(cursor.ids.back(), 1000);
     EXPECT_EQ(sounds.calls.back(), "play 49");

@@ -126,12 +126,23 @@ TEST(CellLogicTest, PowerupBlinksOnlyAtTheEndAndExpiresSilently)
     EXPECT_EQ(cell.powerup, PowerupKind::None);
 }
 
-TEST(CellLogicTest, PowerupOfNoLifetimeExpiresAtOnce)
+TEST(CellLogicTest, APowerupWithoutLifetimeStaysAndAClockThatReachesZeroRunsOut)
 {
-    CellLogic cell = Cell(TileType::Single);
-    cell.SetPowerup(PowerupKind::Horn, 0.0f);
-    EXPECT_TRUE(cell.Step(0.016f, false).powerupExpired);
-    EXPECT_EQ(cell.powerup, PowerupKind::None);
+    struct Case {
+        float lifetime;
+        int expiresOnStep; // 0: never
+    };
+    const Case cases[] = {{0.0f, 0}, {0.25f, 2}, {0.3f, 3}};
+    for (const Case& c : cases) {
+        CellLogic cell = Cell(TileType::Single);
+        cell.SetPowerup(PowerupKind::Horn, c.lifetime);
+        int expired = 0;
+        for (int step = 1; step <= 200 && expired == 0; ++step)
+            if (cell.Step(0.125f, false).powerupExpired)
+                expired = step;
+        EXPECT_EQ(expired, c.expiresOnStep) << c.lifetime;
+        EXPECT_EQ(cell.powerup, c.expiresOnStep > 0 ? PowerupKind::None : PowerupKind::Horn) << c.lifetime;
+    }
 }
 
 TEST(CellLogicTest, PowerupClockStandsWhileTheCellIsNotShown)

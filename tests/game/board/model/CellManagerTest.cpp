@@ -1,9 +1,14 @@
-// The move cycle: swaps accepted and rejected, the resolution tail's combo table, the end of a move,
-// the no-more-moves repair, set-up on boards with too few cells for its stones and ice.
+// The move cycle: swaps accepted and rejected, dragging with the button held, the resolution tail's
+// combo table, the end of a move, the hint, powerup placement, the no-more-moves repair, set-up on boards
+// with too few cells for its stones and ice.
 
 #include "BoardFixtureSupport.h"
 
+#include "engine/render/Random.h"
+
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace BoardFixtures;
 
@@ -19,6 +24,23 @@ void Swap(Board& board, CellLogic& a, CellLogic& b)
 {
     board.Click(a);
     board.Click(b);
+}
+
+// Draws of the shared generator since it stood at `seed`.
+int DrawsSince(uint32_t seed)
+{
+    for (int n = 0; n < 100000; ++n, seed = seed * 1103515245u + 12345u)
+        if (seed == VantoranEngine::RandomSeed)
+            return n;
+    return -1;
+}
+
+int CellsWithPowerups(const Board& board)
+{
+    int n = 0;
+    for (const CellLogic* cell : board.cells->cells)
+        n += cell->powerup != PowerupKind::None ? 1 : 0;
+    return n;
 }
 
 } // namespace
@@ -213,4 +235,125 @@ TEST(CellManagerTest, PowerupsAllowedByLevelKindAndRelaxMode)
                                  *text.progress, *text.powerups, text.groups, text.sounds, *text.random);
         EXPECT_EQ(manager.allowedPowerups, test.allowed) << test.levelKind;
     }
+}
+
+TEST(CellManagerTest, DraggingFromTheSelectedCellSwapsWithANeighbourOrMovesTheSelection)
+{
+    struct Case {
+        int row, column;          // where the held button is dragged from the selected centre cell
+        bool swaps;
+        std::optional<std::pair<int, int>> selected; // afterwards
+        int selectSounds;
+    };
+    const Case cases[] = {
+        {1, 2, true, std::nullopt, 1},                     // a neighbour: the two chips swap
+        {0, 0, false, std::make_pair(0, 0), 2},            // not linked: the selection moves there
+        {1, 1, false, std::make_pair(1, 1), 1},            // back over the selected cell: kept
+    };
+    for (const Case& c : cases) {
+        Board board({"A B C", "C D A", "B A C"}, 5);
+        board.Click(board.At(1, 1));
+        ASSERT_EQ(board.cells->selected, &board.At(1, 1));
+        BoardInput held;
+        held.mouse1Down = true;
+        held.cursor = board.At(c.row, c.column).centre;
+        board.Frame(held);
+        EXPECT_EQ(board.cells->swapPairs.size() == 1, c.swaps) << c.row << c.column;
+        board.Frame(held);
+        board.Frame(); // released
+        const CellLogic* expected = c.selected ? &board.At(c.selected->first, c.selected->second) : nullptr;
+        EXPECT_EQ(board.cells->selected, expected) << c.row << c.column;
+        EXPECT_EQ(board.sounds.Count(5), c.selectSounds) << c.row << c.column;
+    }
+
+    // Held without a selection, the button selects nothing.
+    Board board({"A B C", "C D A", "B A C"}, 5);
+    BoardInput held;
+    held.mouse1Down = true;
+    held.cursor = board.At(1, 1).centre;
+    board.Frame(held);
+    EXPECT_EQ(board.cells->selected, nullptr);
+}
+
+TEST(CellManagerTest, TheHintShowsTheHintLinksChipsEachTimeItsDelayRunsOut)
+{
+    // dt 0.25 and a delay of 5 s: the hint is due on every 20th frame after the last attempt to match.
+    struct Case {
+        int attemptOnFrame; // a resolution that tries to match (0: none)
+        std::vector<int> hintFrames;
+    };
+    const Case cases[] = {{0, {20, 40}}, {12, {31}}};
+    for (const Case& c : cases) {
+        Board board({"Y Z Y", "Z Y Z"}, 5);
+        board.dt = 0.25f;
+        ASSERT_FALSE(board.connections->HasNoMoves());
+        const auto& link = board.connections->connections[*board.connections->hintLink];
+        std::vector<int> hintFrames;
+        for (int frame = 1; frame <= 45; ++frame) {
+            if (frame == c.attemptOnFrame)
+                board.cells->ResolveCut(false); // nothing to match: only the attempt
+            const size_t before = board.chips->hints.size();
+            board.Frame();
+            if (board.chips->hints.size() > before) {
+                hintFrames.push_back(frame);
+                EXPECT_EQ(board.chips->hints.back().first, link.from->chip);
+                EXPECT_EQ(board.chips->hints.back().second, link.to->chip);
+            }
+        }
+        EXPECT_EQ(hintFrames, c.hintFrames) << c.attemptOnFrame;
+    }
+}
+
+TEST(CellManagerTest, APowerupIsPlacedWhenItsTimerRunsOutInBasketLevelsOnly)
+{
+    for (const int32_t levelKind : {0, 1, 8, 9, 2, 3, 6, 7, 10}) {
+        const bool places = levelKind == 0 || levelKind == 1 || levelKind == 8 || levelKind == 9;
+        Board board({"Y Z Y", "Z Y Z"}, 5, levelKind);
+        board.dt = 0.125f;
+        board.stage.powerupIntervalMin = 2.0f;
+        board.stage.powerupIntervalMax = 3.0f;
+        board.stage.powerupLifetime = 10.0f;
+        board.cells->allowedPowerups = {PowerupKind::Pause, PowerupKind::DoubleChip};
+        board.cells->powerupTimer = 0.5f;
+        for (int frame = 0; frame < 3; ++frame)
+            board.Frame();
+        EXPECT_EQ(CellsWithPowerups(board), 0) << levelKind; // 0.125 s still to run
+        for (int frame = 0; frame < 3; ++frame)
+            board.Frame();
+        ASSERT_EQ(CellsWithPowerups(board), places ? 1 : 0) << levelKind;
+        if (!places)
+            continue;
+        for (const CellLogic* cell : board.cells->cells) {
+            if (cell->powerup == PowerupKind::None)
+                continue;
+            EXPECT_TRUE(cell->HasTile());
+            EXPECT_TRUE(cell->powerup == PowerupKind::Pause || cell->powerup == PowerupKind::DoubleChip);
+            EXPECT_GT(cell->powerupTimeLeft, 9.0f);
+        }
+        // The next one comes 2 to 3 s later.
+        EXPECT_GE(board.cells->powerupTimer, 2.0f - 2 * board.dt) << levelKind;
+        EXPECT_LT(board.cells->powerupTimer, 3.0f) << levelKind;
+    }
+}
+
+TEST(CellManagerTest, PowerupPlacementGivesUpAfterAThousandTries)
+{
+    Board board({"Y Z Y", "Z Y Z"}, 5, 0);
+    board.stage.powerupIntervalMin = board.stage.powerupIntervalMax = 2.0f;
+    board.cells->allowedPowerups = {PowerupKind::Horn};
+    for (CellLogic* cell : board.cells->cells)
+        cell->SetPowerup(PowerupKind::Pause, 0.0f); // every tile taken, for good
+    board.cells->powerupTimer = 0.0f;
+    const uint32_t seed = VantoranEngine::RandomSeed;
+    board.cells->Update(board.dt, false, {});
+    EXPECT_EQ(DrawsSince(seed), 1 + 1000); // the next interval, then one draw per try
+    EXPECT_EQ(board.cells->powerupTimer, 2.0f);
+    for (const CellLogic* cell : board.cells->cells)
+        EXPECT_EQ(cell->powerup, cell->HasTile() ? PowerupKind::Pause : PowerupKind::None);
+
+    // One free tile is found among the taken ones.
+    board.At(1, 2).SetPowerup(PowerupKind::None, 0.0f);
+    board.cells->powerupTimer = 0.0f;
+    board.cells->Update(board.dt, false, {});
+    EXPECT_EQ(board.At(1, 2).powerup, PowerupKind::Horn);
 }

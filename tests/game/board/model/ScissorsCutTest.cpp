@@ -1,6 +1,6 @@
 // Cuts of the armed scissors through the cell manager: which chips each mode takes (stones, ice and the
-// radius by pairs held), frozen chips cut twice by three pairs, the pairs spent by the cut, and the
-// highlighted area.
+// radius by pairs held), frozen chips cut twice by three pairs, the pairs spent by the cut (its chips
+// earn none), and the highlighted area.
 
 #include "BoardFixtureSupport.h"
 
@@ -15,6 +15,16 @@ namespace {
 // The centre A has a stone above it and a frozen B to its left; a stone on its upper-left diagonal.
 const std::vector<std::string> cutBoard = {"Y Z Y Z Y", "Z S S Y Z", "Y B* A Z Y", "Z Y Z Y Z", "Y Z Y Z Y"};
 
+struct RecordingScissors : ScissorsLogic {
+    using ScissorsLogic::ScissorsLogic;
+    void Award(unsigned n) override
+    {
+        awards.push_back(n);
+        ScissorsLogic::Award(n);
+    }
+    std::vector<unsigned> awards;
+};
+
 struct Cut {
     explicit Cut(unsigned pairs) : board(cutBoard, 5), scissors(board.score, {20, 20, 20})
     {
@@ -22,6 +32,7 @@ struct Cut {
         board.chips->scissors = &scissors;
         scissors.Award(pairs);
         scissors.armedMode = static_cast<int>(pairs);
+        scissors.awards.clear();
     }
 
     size_t Flights(const ChipLogic* chip) const
@@ -30,7 +41,7 @@ struct Cut {
     }
 
     Board board;
-    ScissorsLogic scissors;
+    RecordingScissors scissors;
 };
 
 } // namespace
@@ -40,15 +51,14 @@ TEST(ScissorsCutTest, ModeAndPairsChooseTheChipsCut)
     struct Case {
         unsigned pairs;
         size_t flights;   // chips cut and sent flying
-        unsigned counted; // chips the cut counts towards the next pair (a thawed chip counts too)
         bool stoneCut;    // the stone above the centre
         bool diagonalCut; // the flower on the lower-right diagonal, 70.7 away
         bool frozenFlies; // the frozen chip is cut again after its ice broke
     };
     const Case cases[] = {
-        {1, 1, 1, false, false, false},
-        {2, 3, 4, false, false, false}, // radius 51: the centre and two flowers beside it; the ice only breaks
-        {3, 9, 10, true, true, true},   // radius 72: everything around, stones included
+        {1, 1, false, false, false},
+        {2, 3, false, false, false}, // radius 51: the centre and two flowers beside it; the ice only breaks
+        {3, 9, true, true, true},    // radius 72: everything around, stones included
     };
     for (const Case& c : cases) {
         Cut cut(c.pairs);
@@ -65,14 +75,34 @@ TEST(ScissorsCutTest, ModeAndPairsChooseTheChipsCut)
         EXPECT_EQ(cut.Flights(frozen), c.frozenFlies ? 1u : 0u) << c.pairs;
         EXPECT_EQ(StubChips::Of(*frozen).thawed, c.pairs >= 2) << c.pairs;
         EXPECT_FALSE(frozen->frozen && c.pairs >= 2) << c.pairs;
-        // Every pair is spent before the cut's chips count, so they count towards the next pair; the
-        // scissors are no longer armed; the click selected nothing.
+        // Every pair is spent and the cut's chips count towards none; the scissors are no longer armed;
+        // the click selected nothing.
         EXPECT_EQ(cut.scissors.pairs, 0u) << c.pairs;
-        EXPECT_EQ(cut.scissors.chipCount, c.counted) << c.pairs;
+        EXPECT_EQ(cut.scissors.chipCount, 0u) << c.pairs;
+        EXPECT_FALSE(cut.scissors.cutting) << c.pairs;
         EXPECT_EQ(cut.scissors.armedMode, 0) << c.pairs;
         EXPECT_EQ(board.cells->selected, nullptr) << c.pairs;
         EXPECT_GE(board.cells->combo, 1u) << c.pairs;
     }
+}
+
+TEST(ScissorsCutTest, APairTheCutWouldCompleteIsNeitherPaidNorWiped)
+{
+    Cut cut(2);
+    cut.board.score.SetPoints(ScissorsLogic::firstPairEvent + 2, 100000);
+    cut.scissors.chipCount = 19; // one chip short of the third pair
+    cut.board.Click(cut.board.At(2, 2));
+    ASSERT_EQ(cut.board.chips->flown.size(), 3u);
+    EXPECT_EQ(cut.scissors.awards, std::vector<unsigned>{0});
+    EXPECT_LT(cut.board.score.total, 100000);
+    EXPECT_FALSE(cut.scissors.threePairs);
+    EXPECT_EQ(cut.scissors.chipCount, 0u);
+
+    // Chips collected after the cut count again.
+    ChipLogic& later = cut.board.ChipAt(4, 0);
+    later.marked = true;
+    cut.board.chips->Collect(later, false);
+    EXPECT_EQ(cut.scissors.chipCount, 1u);
 }
 
 TEST(ScissorsCutTest, OnePairOnAStoneCutsNothingButIsSpent)

@@ -61,6 +61,7 @@ TEST(ScissorsLogicTest, OnePairAtItsThresholdThenNoCountingUntilTheCut)
     EXPECT_EQ(s.chipCount, 0u); // all pairs held: nothing counts
     EXPECT_EQ(s.Fill(), 0.0f);
     EXPECT_EQ(s.Spend(), 1u);
+    s.EndCut();
     EXPECT_EQ(s.pairs, 0u);
     for (int i = 0; i < 19; ++i)
         s.CountChip(false);
@@ -69,23 +70,43 @@ TEST(ScissorsLogicTest, OnePairAtItsThresholdThenNoCountingUntilTheCut)
     EXPECT_EQ(s.pairs, 1u);
 }
 
-TEST(ScissorsLogicTest, ACutSpendsItsPairsBeforeItsChipsCountTowardsTheNext)
+TEST(ScissorsLogicTest, ACutsOwnChipsEarnNoPairAndTheNextIsCountedFromZeroAfterIt)
 {
-    GameFramework::ScoreKeeper score = Keeper();
-    Scissors s(score, {2, 3, 4, 5}); // a fourth threshold is ignored
-    EXPECT_EQ(s.ThresholdCount(), 3u);
-    for (int i = 0; i < 2 + 2; ++i)
+    struct Case {
+        std::vector<int32_t> thresholds;
+        int chipsBefore; // collected before the cut
+        unsigned held;   // pairs held at the cut
+    };
+    const Case cases[] = {
+        {{2, 3, 4, 5}, 4, 1}, // one short of the second pair; a fourth threshold is ignored
+        {{2, 2, 2}, 5, 2},    // one short of the third pair
+        {{20}, 20, 1},        // every pair held: nothing counts anyway
+    };
+    for (const Case& c : cases) {
+        GameFramework::ScoreKeeper score = Keeper();
+        Scissors s(score, c.thresholds);
+        EXPECT_LE(s.ThresholdCount(), 3u);
+        for (int i = 0; i < c.chipsBefore; ++i)
+            s.CountChip(false);
+        ASSERT_EQ(s.pairs, c.held);
+        const int paid = score.total;
+        s.awards.clear();
+        s.armedMode = static_cast<int>(c.held);
+        EXPECT_EQ(s.Spend(), c.held);
+        EXPECT_EQ(s.armedMode, 0);
+        for (int i = 0; i < 12; ++i) // the cut's chips
+            s.CountChip(false);
+        EXPECT_EQ(s.awards, std::vector<unsigned>{0}) << c.chipsBefore; // nothing earned, paid and wiped
+        EXPECT_EQ(score.total, paid);
+        EXPECT_FALSE(s.threePairs);
+        s.EndCut();
+        EXPECT_EQ(s.chipCount, 0u);
+        for (int32_t i = 1; i < c.thresholds[0]; ++i)
+            s.CountChip(false);
+        EXPECT_EQ(s.pairs, 0u);
         s.CountChip(false);
-    EXPECT_EQ(s.pairs, 1u);
-    EXPECT_EQ(s.chipCount, 2u); // one short of the second pair
-    s.armedMode = 1;
-    const unsigned spent = s.Spend();
-    EXPECT_EQ(spent, 1u);
-    EXPECT_EQ(s.armedMode, 0);
-    for (int i = 0; i < 3; ++i) // the cut's chips
-        s.CountChip(false);
-    EXPECT_EQ(s.pairs, 1u); // earned by the cut, and kept
-    EXPECT_EQ(s.chipCount, 1u);
+        EXPECT_EQ(s.pairs, 1u) << c.chipsBefore;
+    }
 }
 
 TEST(ScissorsLogicTest, ThirdPairSetsTheFlagAndFillShowsFullWithTwoOfTwo)
