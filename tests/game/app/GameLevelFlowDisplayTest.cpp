@@ -147,7 +147,7 @@ TEST_F(GameLevelFlow, TheStageScreensStartPreparesTheLevelAndTellsTheLoadingScre
         game->cursor->ShowCursor();
         ForgetSound(flowerScreenAppears);
         Start(c.mode);
-        EXPECT_FALSE(stage->shown);
+        EXPECT_FALSE(game->startGameLogicWindow->shown);
         EXPECT_TRUE(loading->shown);
         ASSERT_NE(game->levelData, nullptr);
         EXPECT_EQ(loading->skip, c.skip);
