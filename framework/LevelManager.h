@@ -6,7 +6,8 @@
 // The game's class, kept beside the framework's base because it needs nothing of the game: the game
 // object of the framework creates and owns it.
 //
-// Rules: as LevelManagerBase (all or nothing, fatal on any failure, the file named). Texts are looked up
+// Rules: as LevelManagerBase (all or nothing, fatal on any failure, the file named), except that a
+// stage-screen page longer than the screen shows keeps its first lines, with a warning. Texts are looked up
 // under the language code given at construction ("ru"). The tip pictures' materials are requested at
 // load and released with the catalogue; without a material manager (tests) tips have no material.
 

@@ -2,6 +2,7 @@
 // StageInfo: one stage of the catalogue, the values that drive the board, the baskets and the stage
 // screen. Copied by value (lists included) by those that keep it.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,6 +11,18 @@ namespace GameFramework {
 
 // One page of stage-screen text: its lines.
 using TextPage = std::vector<std::u16string>;
+
+// The stage screen's story scroll has room for this many lines of a page.
+constexpr size_t maxTextPageLines = 3;
+
+// Drops the lines of `page` that the scroll has no room for; returns how many it dropped. Readers log
+// a page they shortened and go on.
+inline size_t FitTextPage(TextPage& page)
+{
+    const size_t dropped = page.size() > maxTextPageLines ? page.size() - maxTextPageLines : 0;
+    page.resize(page.size() - dropped);
+    return dropped;
+}
 
 struct StageInfo {
     int32_t levelCount = 0;

@@ -171,7 +171,14 @@ constexpr const char* screenTextFiles[] = {
 
 Game::Game(const std::string& title, const std::string& company) : GameBase(title, company)
 {
-    Init();
+    try {
+        Init();
+    } catch (...) {
+        // Our destructor does not run for a constructor that throws, but the base's does, and the engine
+        // it deletes saves every registered variable: ours must not be read from storage already gone.
+        UnregisterGameVariables();
+        throw;
+    }
 }
 
 Game::~Game()
@@ -185,10 +192,16 @@ Game::~Game()
     titleLogo.reset();
     flowerHouse.reset();
     DestroyObjects();
+    UnregisterGameVariables();
+}
+
+void Game::UnregisterGameVariables()
+{
     if (gameVariablesRegistered && config) {
         config->Unregister(highQualityName);
         config->Unregister(relaxModeName);
     }
+    gameVariablesRegistered = false;
 }
 
 void Game::FillEngineDescriptor(VantoranEngine::EngineDescriptor& descriptor)
@@ -242,7 +255,7 @@ void Game::UpdateWindows()
     const auto* levelLoading = dynamic_cast<const GUIGameLogicLoadingWindow*>(gameLogicLoadingWindow.get());
     if (flowerHouse && levelLoading && levelLoading->GetPhase() != 0)
         flowerHouse->Hide();
-    GameBase::UpdateWindows();
+    // Before the framework's windows, so the main menu that ended credits bring back updates this tick.
     if (creditsWindow) {
         creditsWindow->Update();
         if (creditsWindow->GetPageState() == GUICreditsWindow::PageState::Ended) {
@@ -251,6 +264,7 @@ void Game::UpdateWindows()
                 mainMenuWindow->Show();
         }
     }
+    GameBase::UpdateWindows();
 }
 
 std::unique_ptr<GameFramework::LevelManagerBase> Game::CreateLevelManager()
@@ -622,6 +636,14 @@ void Game::HandleLevelWon()
     profile->Save();
     stageScreen->nextPosition = next;
     stageScreen->advancePending = true;
+}
+
+void Game::StepBackLevel()
+{
+    GameBase::StepBackLevel();
+    // The stage screen then starts the stepped-back level at once, as after a level of the stage.
+    if (startGameLogicWindow)
+        startGameLogicWindow->Show(GameFramework::GUIStartGameLogicWindowBase::Mode::NextLevel);
 }
 
 void Game::HandleStageCompleteWindow()

@@ -99,6 +99,9 @@ public:
     // stage-complete one. A stage won for the first time keeps the profile on the won level and leaves
     // the step to the next stage to the stage screen, which shows the outro and the flower house first.
     void HandleLevelWon() override;
+    // The framework steps the profile back to the level before the running one; the stage screen then
+    // starts that level at once.
+    void StepBackLevel() override;
     void HandleGameCompleteWindow() override;
     void HandleGameOverWindow() override;
 
@@ -122,6 +125,7 @@ public:
 
 private:
     VantoranEngine::GUIWindow* DialogParent() const;
+    void UnregisterGameVariables();
 
     bool gameVariablesRegistered = false;
 };

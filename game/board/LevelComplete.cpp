@@ -17,6 +17,7 @@
 #include "game/board/Chip.h"
 #include "game/board/GameData.h"
 #include "game/board/ModelPlayer.h"
+#include "game/board/ParticleBurst.h"
 #include "game/board/model/ChipManagerLogic.h"
 
 #include <algorithm>
@@ -362,13 +363,8 @@ void LevelComplete::UpdatePhaseTwo(float dt)
     }
     if (!closing && (!orderChosen || P::HasEnded(orderModel, 0))) {
         closing = true;
-        if (orderParticles && orderModel) {
-            const auto box = P::Box(orderModel);
-            orderParticles->emitterBox = box;
-            PlaceSystem(orderParticles, box.centre.x, box.centre.y);
-            SetSystemShown(orderParticles, true);
-            SetEmitting(orderParticles, true);
-        }
+        if (orderModel)
+            ParticleBurst::Over(orderParticles, P::Box(orderModel));
     }
     if (closing) {
         flightSpeedTime += dt;

@@ -113,6 +113,8 @@ public:
     int Phase() const { return phase; }
     size_t ShownCount() const { return shownCount; }
     bool HasOrder() const { return orderChosen; }
+    const VantoranEngine::Model* OrderModel() const { return orderModel; }
+    const VantoranEngine::ParticleSystem* OrderParticles() const { return orderParticles; }
     Order ChosenOrder() const { return order; }
 
     bool running = false; // set by the level with Begin

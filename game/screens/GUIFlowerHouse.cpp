@@ -19,6 +19,7 @@
 #include "framework/ProfileManager.h"
 #include "framework/SoundPlayer.h"
 #include "game/board/GameData.h"
+#include "game/board/ParticleBurst.h"
 #include "game/screens/GUIWindowShown.h"
 
 #include <algorithm>
@@ -308,17 +309,9 @@ void GUIFlowerHouse::Plant(Profile& profile, size_t stage, size_t waitingIndex)
     for (const std::vector<Model*>* list : {&sceneModels, &flowerModels, &outlineModels})
         for (const Model* model : *list)
             lowestDepth = std::min(lowestDepth, model->depth);
-    if (plantingEffect->spriteGroup != nullptr) {
-        plantingEffect->spriteGroup->SetShown(true);
-        if (plantingEffect->spriteGroup->model != nullptr)
-            plantingEffect->spriteGroup->model->depth = lowestDepth - 1.0f;
-    }
-    plantingEffect->position = {box.centre.x, box.centre.y, 0.0f};
-    plantingEffect->emitterBox = VantoranEngine::BoundingBox::FromCorners(
-        {box.centre.x - box.halfExtents.x, box.centre.y - box.halfExtents.y, box.centre.z - box.halfExtents.z},
-        {box.centre.x + box.halfExtents.x, box.centre.y + box.halfExtents.y, box.centre.z + box.halfExtents.z});
-    plantingEffect->emitterBox.Update(false);
-    plantingEffect->emitting = 1;
+    if (plantingEffect->spriteGroup != nullptr && plantingEffect->spriteGroup->model != nullptr)
+        plantingEffect->spriteGroup->model->depth = lowestDepth - 1.0f;
+    ParticleBurst::Over(plantingEffect, box);
 }
 
 void GUIFlowerHouse::UpdateBlinking()

@@ -26,6 +26,7 @@
 #include "game/board/GameData.h"
 #include "game/board/GameLogic.h"
 #include "game/board/LevelComplete.h"
+#include "game/board/ParticleBurst.h"
 #include "game/board/ScoreManager.h"
 #include "game/board/model/LevelProgress.h"
 #include "game/screens/GUIWindowShown.h"
@@ -411,17 +412,9 @@ void GUIGameLogicWindow::StartPendingGoalEffect()
     goalEffectPending = false;
     if (goalEffect == nullptr || bar == nullptr)
         return;
-    if (goalEffect->spriteGroup != nullptr) {
-        goalEffect->spriteGroup->SetShown(true);
-        if (goalEffect->spriteGroup->model != nullptr)
-            goalEffect->spriteGroup->model->depth = bar->depth - 0.001f;
-    }
-    const VantoranEngine::BoundingBox& box = bar->boundingBox;
-    goalEffect->position = box.centre;
-    goalEffect->emitterBox = VantoranEngine::BoundingBox::FromCorners(
-        {box.worldMin.x - box.centre.x, box.worldMin.y - box.centre.y, box.worldMin.z - box.centre.z},
-        {box.worldMax.x - box.centre.x, box.worldMax.y - box.centre.y, box.worldMax.z - box.centre.z});
-    goalEffect->emitting = 1;
+    if (goalEffect->spriteGroup != nullptr && goalEffect->spriteGroup->model != nullptr)
+        goalEffect->spriteGroup->model->depth = bar->depth - 0.001f;
+    ParticleBurst::Over(goalEffect, bar->boundingBox);
 }
 
 void GUIGameLogicWindow::Update()

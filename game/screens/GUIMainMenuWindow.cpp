@@ -232,14 +232,19 @@ void GUIMainMenuWindow::QueueGreeting()
         textManager->GetText(current->newProfile ? "MAIN_MENU_WELCOME" : "MAIN_MENU_WELCOME_BACK") + u", ";
     const std::u16string& name = current->name;
     const std::u16string ending = u"!";
-    // Every part is measured in the greeting's font, so the name's bolder font may overhang a little.
-    const VantoranEngine::GUIFont* font = fontManager->GetFont(greetingFont);
-    auto width = [font](const std::u16string& text) { return font != nullptr ? font->GetTextWidth(text, -1.0f) : 0.0f; };
-    const float x0 = (plate->size.x - width(greeting + name + ending)) / 2.0f;
+    // Each part is measured in the font it is drawn in: measured in the greeting's font, the bolder name
+    // came out wider than its measure and the "!" landed on its last letter.
+    auto width = [this](int32_t fontId, const std::u16string& text) {
+        const VantoranEngine::GUIFont* font = fontManager->GetFont(fontId);
+        return font != nullptr ? font->GetTextWidth(text, -1.0f) : 0.0f;
+    };
+    const float greetingWidth = width(greetingFont, greeting);
+    const float nameWidth = width(nameFont, name);
+    const float x0 = (plate->size.x - (greetingWidth + nameWidth + width(greetingFont, ending))) / 2.0f;
     const VantoranEngine::Color colour = FadeColour();
     plate->AddText({x0, greetingY}, colour, 0, greetingFont, greeting, -1.0f);
-    plate->AddText({x0 + width(greeting), greetingY}, colour, 0, nameFont, name, -1.0f);
-    plate->AddText({x0 + width(greeting + name), greetingY}, colour, 0, greetingFont, ending, -1.0f);
+    plate->AddText({x0 + greetingWidth, greetingY}, colour, 0, nameFont, name, -1.0f);
+    plate->AddText({x0 + greetingWidth + nameWidth, greetingY}, colour, 0, greetingFont, ending, -1.0f);
 }
 
 void GUIMainMenuWindow::QueueButtonCaption(GUIButton* button, const char* key, int32_t fontId) const

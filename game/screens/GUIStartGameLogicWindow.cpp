@@ -56,7 +56,7 @@ constexpr float dialogDepth = 0.0001f;
 
 constexpr float dimmedDay = 0.5f; // alpha share of days after the best stage
 constexpr float lineX = -168.0f;  // from the dialog's centre
-constexpr float lineYs[GUIStartGameLogicWindow::maxPageLines] = {17.0f, -3.0f, -23.0f};
+constexpr float lineYs[GameFramework::maxTextPageLines] = {17.0f, -3.0f, -23.0f};
 constexpr float ownFontSize = -1.0f;
 const VantoranEngine::Vector2 screenCentre{400.0f, 300.0f};
 
@@ -199,13 +199,15 @@ std::vector<TextPage> GUIStartGameLogicWindow::ReadPages(VantoranEngine::Engine&
         const int32_t pageCount = file->ReadInt();
         for (int32_t p = 0; p < pageCount && !file->endOfFile; ++p) {
             const int32_t lineCount = file->ReadInt();
-            if (lineCount > static_cast<int32_t>(maxPageLines))
-                engine.messageManager->LogFatalError("Incorrect \"" + path + "\" file: page " + std::to_string(p + 1) +
-                                                     " has more than " + std::to_string(maxPageLines) + " lines");
             TextPage lines;
             std::u16string line;
             for (int32_t k = 0; k < lineCount && file->ReadTextToken(line); ++k)
                 lines.push_back(line);
+            if (const size_t dropped = GameFramework::FitTextPage(lines))
+                engine.messageManager->LogWarning(
+                    "\"" + path + "\" file: page " + std::to_string(p + 1) + " has " +
+                    std::to_string(GameFramework::maxTextPageLines + dropped) + " lines; only the first " +
+                    std::to_string(GameFramework::maxTextPageLines) + " are shown");
             pages.push_back(std::move(lines));
         }
     } catch (const VantoranEngine::FileError& error) {
@@ -612,7 +614,7 @@ void GUIStartGameLogicWindow::UpdateDialog()
         return;
     }
     const TextPage& lines = (*pages)[page];
-    const size_t lineCount = std::min(lines.size(), maxPageLines);
+    const size_t lineCount = std::min(lines.size(), GameFramework::maxTextPageLines);
     const VantoranEngine::Vector3 c = BoxCentre(dialogModel);
     const VantoranEngine::Vector2 origin = frame->GetAbsolutePosition();
     const VantoranEngine::Color white{1.0f, 1.0f, 1.0f, 1.0f};
@@ -641,7 +643,9 @@ void GUIStartGameLogicWindow::UpdateDialog()
             ++linesShown;
             typingTime = 0.0f;
         }
-        return;
+        // A page completed in this frame goes on at once: the key that showed it whole also turns it.
+        if (linesShown < lineCount)
+            return;
     }
 
     // The whole page is shown.
@@ -651,7 +655,7 @@ void GUIStartGameLogicWindow::UpdateDialog()
     if (!keyPressed)
         return;
     if (dialogMode == DialogMode::GameComplete && lastPage) {
-        // The last page is read before the final message comes up; a later key leaves.
+        // The last page turns no further: the key raises the final message, and only a later key leaves.
         gameCompleteShown = true;
         return;
     }

@@ -13,8 +13,8 @@
 //   cannot move the profile to another stage than the one whose level is being prepared.
 // - The models are clones of the bundle's prototypes, owned here with the two buttons, the game comics
 //   and a running intro comics. The frame is a zero-size anchor under the flower house's dialog layer.
-// - The new-game and game-complete texts are read by the constructor; a file that cannot be read, or a
-//   page of more than three lines, is fatal.
+// - The new-game and game-complete texts are read by the constructor; a file that cannot be read is
+//   fatal, a page longer than the scroll keeps its first lines (logged as a warning).
 // - Main thread only.
 
 #include "framework/GUIStartGameLogicWindowBase.h"
@@ -54,7 +54,6 @@ public:
 
     static constexpr int32_t resultBack = 1;
     static constexpr int32_t resultStart = 2;
-    static constexpr size_t maxPageLines = 3;
     static constexpr float typingSpeed = 50.0f; // characters per second
     static constexpr int32_t crossSound = 50;   // "cross"
     static constexpr int32_t circleSound = 51;  // "circle"
@@ -84,7 +83,7 @@ public:
     void OpenDialog();
 
     // Pages of a text file: a page count, then per page a line count and that many words ("_" a blank).
-    // A file error or a page of more than three lines is fatal.
+    // A file error is fatal; a page longer than the scroll keeps its first lines, with a warning.
     static std::vector<GameFramework::TextPage> ReadPages(VantoranEngine::Engine& engine, const std::string& path);
 
     // Written by the game object when a level is won or a saved game is continued.

@@ -201,9 +201,6 @@ TEST_F(LevelManagerTest, BadValuesEndTheProgramNamingTheFile)
          "stage1.ini\" file: level 1: the level time must be above 0 for a level with a clock"},
         {"levels/sc0.ini", "", "levels\\sc0.ini\" file"},
         {"gui/stage_screen/text/ru/text1.ini", "", "stage_screen\\text\\ru\\text1.ini\" file"},
-        {"gui/stage_screen/text/ru/text0.ini", "1 4 a b c d\n0\n", "text0.ini\" file: intro page 1 has more than 3 lines"},
-        {"gui/stage_screen/text/ru/text1.ini", "0\n2 3 a b c 4 a b c d\n",
-         "text1.ini\" file: outro page 2 has more than 3 lines"},
         {"gui/tip_window/text/ru/tip_a.ini", "", "tip_window\\text\\ru\\tip_a.ini\" file"},
     };
     for (const auto& c : cases) {
@@ -240,6 +237,39 @@ TEST_F(LevelManagerTest, ValuesThatBreakNothingAreAccepted)
         const std::string saved = files[c.file];
         files[c.file] = c.text;
         EXPECT_EQ(LoadError(), "loaded") << c.text;
+        files[c.file] = saved;
+    }
+}
+
+TEST_F(LevelManagerTest, AStoryPageLongerThanTheStageScreenKeepsItsFirstLines)
+{
+    const struct {
+        const char* file;
+        const char* text;
+        uint32_t stage;
+        bool intro;
+        size_t page;
+        const char* warning;
+    } cases[] = {
+        {"gui/stage_screen/text/ru/text0.ini", "1 4 a b c d\n0\n", 0, true, 0,
+         "text0.ini\" file: intro page 1 has 4 lines; only the first 3 are shown"},
+        {"gui/stage_screen/text/ru/text1.ini", "0\n2 3 a b c 5 a b c d e\n", 1, false, 1,
+         "text1.ini\" file: outro page 2 has 5 lines; only the first 3 are shown"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string saved = files[c.file];
+        files[c.file] = c.text;
+        services.log.ClearEntries();
+        auto levels = Load();
+        const GameFramework::StageInfo& stage = levels->GetStage(c.stage);
+        const std::vector<GameFramework::TextPage>& pages = c.intro ? stage.introPages : stage.outroPages;
+        ASSERT_GT(pages.size(), c.page);
+        EXPECT_EQ(pages[c.page], (GameFramework::TextPage{u"a", u"b", u"c"}));
+        size_t warnings = 0;
+        for (const auto& entry : services.log.GetEntries())
+            warnings += entry.kind == VantoranEngine::LogEntry::Warning && entry.text.find(c.warning) != std::string::npos;
+        EXPECT_EQ(warnings, 1u);
         files[c.file] = saved;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Config.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/sound/Sound.h"
 #include "engine/render/gui/GUISoundManager.h"
@@ -29,6 +30,18 @@ using Petalwork::Game;
 namespace {
 
 } // namespace
+
+TEST(Game, AStartThatFailsAfterTheGamesSettingsKeepsThemInTheSavedConfiguration)
+{
+    GameWorld w;
+    w.folder.WriteFile("Quorvane/Brindlemoor/Brindlemoor.ini", "v_fullscreen 0\ng_relax_mode 1\n");
+    // An installation without its data: the start stops once the game's settings are registered.
+    TempFolder bare;
+    Platform::RegistryTest::InjectValue(Platform::RegistryRoot::LocalMachine, "SOFTWARE\\Quorvane\\Brindlemoor",
+                                        "InstallPath", Platform::RegistryType::String, bare.Path() + '\0');
+    EXPECT_THROW(Game("Brindlemoor", "Quorvane"), VantoranEngine::Error);
+    EXPECT_NE(w.UserFile("Brindlemoor.ini").find("g_relax_mode 1"), std::string::npos);
+}
 
 TEST(Game, StartsLoadsItsBundleRunsFramesAndShutsDownCleanly)
 {

@@ -1,18 +1,33 @@
-// The game's own steps of the level flow on the real game and the default data: a won level moves the
+// The game's own steps of the screen flow on the real game and the default data: a won level moves the
 // profile on, except the first win of a stage's last level, which stays on the won level and leaves the
-// step to the stage screen (with the game-complete flag after the game's final level); and the continue
+// step to the stage screen (with the game-complete flag after the game's final level); the continue
 // dialog tells the stage screen whether the saved game goes on (the screen then asks at once to start
-// its level) or was discarded.
+// its level) or was discarded; the stage screen's start prepares the level and tells the loading screen
+// how to open; a step back returns through the stage screen straight into the level before; the flower
+// house goes while the loading screen's flower screen covers it; and ended credits bring back a main menu
+// that updates in the same tick.
 
 #include "game/app/Game.h"
 
 #include "engine/core/Engine.h"
 #include "framework/GUIContinueGameLogicWindowBase.h"
+#include "framework/GUIGameCursorBase.h"
+#include "framework/GUIMainMenuWindowBase.h"
 #include "framework/GUIWelcomeWindowBase.h"
 #include "framework/GameLogicBase.h"
 #include "framework/LevelManagerBase.h"
 #include "framework/Profile.h"
 #include "framework/ProfileManager.h"
+#include "engine/core/devices/Controls_DI7.h"
+#include "engine/render/gui/GUIButton.h"
+#include "engine/render/gui/GUICursor.h"
+#include "engine/render/gui/GUIWindow.h"
+#include "framework/SoundEntry.h"
+#include "framework/SoundPlayer.h"
+#include "game/screens/GUICreditsWindow.h"
+#include "game/screens/GUIFlowerHouse.h"
+#include "game/screens/GUIGameLogicLoadingWindow.h"
+#include "game/screens/GUIMainMenuWindow.h"
 #include "game/screens/GUIStartGameLogicWindow.h"
 #include "tests/engine/core/devices/DeviceFixture.h"
 #include "tests/game/app/GameWorld.h"
@@ -64,10 +79,141 @@ protected:
         game->level.reset();
     }
 
+    // The stage screen asks to start in `mode`; the transitions run once.
+    void Start(GameFramework::GUIStartGameLogicWindowBase::Mode mode)
+    {
+        stage->mode = mode;
+        stage->result = GUIStartGameLogicWindow::resultStart;
+        game->ProcessTransitions();
+        game->ClearResults();
+    }
+
+    bool CursorShown() const
+    {
+        const GameFramework::GUIGameCursorBase& cursor = *game->cursor;
+        if (cursor.customMode && cursor.current != nullptr && cursor.current->sprite != nullptr)
+            return cursor.current->sprite->shown;
+        return game->controls->cursorVisible;
+    }
+
+    bool SoundStarted(int32_t id) const
+    {
+        for (const auto& voice : game->soundPlayer->voices)
+            if (voice->soundId == id && voice->lastStart != 0.0f)
+                return true;
+        return false;
+    }
+
+    void ForgetSound(int32_t id)
+    {
+        for (const auto& voice : game->soundPlayer->voices)
+            if (voice->soundId == id)
+                voice->lastStart = 0.0f;
+    }
+
+    GUIGameLogicLoadingWindow* LevelLoading() const
+    {
+        return dynamic_cast<GUIGameLogicLoadingWindow*>(game->gameLogicLoadingWindow.get());
+    }
+
     std::unique_ptr<Game> game;
     GameFramework::ProfileBase* profile = nullptr;
     GUIStartGameLogicWindow* stage = nullptr;
 };
+
+TEST_F(GameLevelFlow, TheStageScreensStartPreparesTheLevelAndTellsTheLoadingScreenHowToOpen)
+{
+    using Mode = GameFramework::GUIStartGameLogicWindowBase::Mode;
+    constexpr int32_t flowerScreenAppears = 52;
+    const struct {
+        const char* name;
+        Mode mode;
+        ContinueMode continueMode;
+        uint32_t levelIndex;
+        bool skip, cursorShown, sound;
+    } cases[] = {
+        {"a stage's first level from the menu", Mode::NewGame, ContinueMode::None, 0, false, false, true},
+        {"a later level from the menu", Mode::NewGame, ContinueMode::None, 1, false, false, false},
+        {"a continued saved game", Mode::Continue, ContinueMode::Continued, 1, false, false, true},
+        {"the next level of a stage", Mode::NextLevel, ContinueMode::None, 1, true, true, false},
+    };
+    GUIGameLogicLoadingWindow* loading = LevelLoading();
+    ASSERT_NE(loading, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        profile->currentPosition = {0, c.levelIndex};
+        stage->Show(c.mode);
+        stage->continueMode = c.continueMode;
+        game->cursor->ShowCursor();
+        ForgetSound(flowerScreenAppears);
+        Start(c.mode);
+        EXPECT_FALSE(game->startGameLogicWindow->shown);
+        EXPECT_TRUE(loading->shown);
+        ASSERT_NE(game->levelData, nullptr);
+        EXPECT_EQ(loading->skip, c.skip);
+        EXPECT_EQ(CursorShown(), c.cursorShown);
+        EXPECT_EQ(SoundStarted(flowerScreenAppears), c.sound);
+        loading->Hide();
+    }
+}
+
+TEST_F(GameLevelFlow, AStepBackReturnsThroughTheStageScreenStraightIntoTheLevelBefore)
+{
+    const LevelPosition at{1, 0};
+    profile->currentPosition = at;
+    game->level = std::make_unique<GameFramework::GameLogicBase>(
+        *game->engine, game->soundPlayer.get(), &game->levels->GetStage(at.stage), &game->levels->GetLevel(at), 2);
+    game->StepBackLevel();
+    EXPECT_EQ(game->level, nullptr);
+    EXPECT_TRUE(IsSamePosition(profile->currentPosition, LastOfStage(0)));
+    EXPECT_TRUE(game->startGameLogicWindow->shown);
+    EXPECT_EQ(stage->mode, GameFramework::GUIStartGameLogicWindowBase::Mode::NextLevel);
+    stage->Update();
+    EXPECT_EQ(stage->result, GUIStartGameLogicWindow::resultStart);
+}
+
+TEST_F(GameLevelFlow, TheFlowerHouseGoesWhileTheLoadingScreensFlowerScreenCoversIt)
+{
+    GUIGameLogicLoadingWindow* loading = LevelLoading();
+    ASSERT_NE(loading, nullptr);
+    game->flowerHouse->Show();
+    profile->currentPosition = {0, 1};
+    stage->Show(GameFramework::GUIStartGameLogicWindowBase::Mode::NewGame);
+    Start(GameFramework::GUIStartGameLogicWindowBase::Mode::NewGame);
+    ASSERT_TRUE(loading->shown);
+    for (int i = 0; i < 600 && loading->GetPhase() == 0; ++i) {
+        DeviceTesting::PumpMessages();
+        game->Tick();
+    }
+    ASSERT_NE(loading->GetPhase(), 0) << "the flower screen has closed";
+    EXPECT_TRUE(game->flowerHouse->GetRootWindow()->visible);
+    game->UpdateWindows();
+    EXPECT_FALSE(game->flowerHouse->GetRootWindow()->visible);
+}
+
+TEST_F(GameLevelFlow, EndedCreditsBringBackTheMainMenuUpdatedInTheSameTick)
+{
+    GUICreditsWindow* credits = game->creditsWindow.get();
+    auto* menu = dynamic_cast<GUIMainMenuWindow*>(game->mainMenuWindow.get());
+    ASSERT_NE(credits, nullptr);
+    ASSERT_NE(menu, nullptr);
+    credits->Start();
+    // OK on each page once it is up; the second ends the credits.
+    for (size_t page = 0; page < GUICreditsWindow::pageCount; ++page) {
+        for (int i = 0; i < 200 && !(credits->GetPageIndex() == page && credits->AcceptsInput() &&
+                                     credits->GetPageState() == GUICreditsWindow::PageState::Shown);
+             ++i) {
+            DeviceTesting::PumpMessages();
+            game->Tick();
+        }
+        ASSERT_EQ(credits->GetPageIndex(), page);
+        credits->GetOkButton()->clicked = true;
+        game->UpdateWindows();
+    }
+    EXPECT_FALSE(credits->IsShown());
+    EXPECT_TRUE(menu->IsShown());
+    EXPECT_GT(menu->GetAlpha(), 0.0f) << "the main menu's fade began in the tick the credits ended";
+}
 
 TEST_F(GameLevelFlow, AFirstWonStageStaysForTheStageScreenToAdvance)
 {

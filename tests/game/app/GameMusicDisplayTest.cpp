@@ -5,12 +5,15 @@
 
 #include "game/screens/GUIBackgroundWindow.h"
 #include "game/screens/GUIFlowerHouse.h"
+#include "game/screens/GUIMenuWindow.h"
 
+#include "engine/render/gui/GUIWindow.h"
 #include "framework/DataKeeper.h"
 #include "framework/GUILevelCompleteWindowBase.h"
 #include "framework/GUILoadingWindowBase.h"
 #include "framework/GUILogosWindowBase.h"
 #include "framework/GUIStartGameLogicWindowBase.h"
+#include "framework/GUIWelcomeWindowBase.h"
 #include "framework/GameLogicBase.h"
 #include "framework/LevelManagerBase.h"
 #include "framework/MusicTrack.h"
@@ -128,8 +131,12 @@ TEST_F(GameMusic, StartUpLoadingBuildsTheFlowerHouseAndTheTitleLogoBeforeTheDial
     ASSERT_NE(game->flowerHouse, nullptr);
     ASSERT_NE(game->titleLogo, nullptr);
     EXPECT_FALSE(game->loadingWindow->shown);
-    game->ClearResults();
-    game->UpdateWindows(); // the title logo runs the flower house
+    // The menu background is up behind the first dialog, which hangs under the flower house.
+    EXPECT_TRUE(game->flowerHouse->GetRootWindow()->visible);
+    ASSERT_TRUE(game->welcomeWindow->shown);
+    const auto* welcome = dynamic_cast<const Petalwork::GUIMenuWindow*>(game->welcomeWindow.get());
+    ASSERT_NE(welcome, nullptr);
+    EXPECT_EQ(welcome->GetFrame()->GetParent(), game->flowerHouse->GetDialogLayer());
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-// The game's in-level overlays on the real game object: the factories build the game's own overlays, and
-// a won level that was the last of its stage passes through the level-complete overlay in the same
-// transition pass to the stage-complete one.
+// The game's in-level overlays on the real game object: a pause and a lost level put the game's own
+// overlays on screen, and a won level that was the last of its stage passes through the level-complete
+// overlay in the same transition pass to the stage-complete one.
 
 #include "game/app/Game.h"
 
@@ -42,29 +42,45 @@ protected:
         game.reset();
     }
 
-    // A running level at `position` that has just been won, played by a new current profile.
-    void WinLevel(const GameFramework::LevelPosition& position)
+    // A running level at `position` in `state`, played by a new current profile.
+    void RunLevel(const GameFramework::LevelPosition& position, GameFramework::LevelState state)
     {
         GameFramework::ProfileBase* profile = game->profiles->CreateProfile(u"Tester");
         game->profiles->SetCurrentProfile(profile);
         game->level = std::make_unique<GameFramework::GameLogicBase>(*game->engine, game->soundPlayer.get(),
                                                                      &game->levels->GetStage(position.stage),
                                                                      &game->levels->GetLevel(position), 3);
-        game->level->SetState(GameFramework::LevelState::Won);
+        game->level->SetState(state);
     }
+    void WinLevel(const GameFramework::LevelPosition& position) { RunLevel(position, GameFramework::LevelState::Won); }
 
     GameWorld world;
     std::unique_ptr<Game> game;
 };
 
-TEST_F(GameOverlays, FactoriesBuildTheGamesPanelAndOverlays)
+TEST_F(GameOverlays, APauseAndALostLevelPutTheGamesOverlaysOnScreen)
 {
-    EXPECT_NE(dynamic_cast<Petalwork::GUIGameLogicWindow*>(game->gameLogicWindow.get()), nullptr);
-    EXPECT_NE(dynamic_cast<Petalwork::GUIGameLogicPauseWindow*>(game->pauseWindow.get()), nullptr);
-    EXPECT_NE(dynamic_cast<Petalwork::GUILevelCompleteWindow*>(game->levelCompleteWindow.get()), nullptr);
-    EXPECT_NE(dynamic_cast<Petalwork::GUIStageCompleteWindow*>(game->stageCompleteWindow.get()), nullptr);
-    EXPECT_NE(dynamic_cast<Petalwork::GUIGameCompleteWindow*>(game->gameCompleteWindow.get()), nullptr);
-    EXPECT_NE(dynamic_cast<Petalwork::GUIGameOverWindow*>(game->gameOverWindow.get()), nullptr);
+    const struct {
+        const char* name;
+        GameFramework::LevelState state;
+        int32_t panelResult;
+        const Petalwork::GUIGameLogicTextWindow* overlay;
+    } cases[] = {
+        {"the panel asks for a pause", GameFramework::LevelState::Playing, 1,
+         dynamic_cast<Petalwork::GUIGameLogicPauseWindow*>(game->pauseWindow.get())},
+        {"the level is lost", GameFramework::LevelState::Lost, 0,
+         dynamic_cast<Petalwork::GUIGameOverWindow*>(game->gameOverWindow.get())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.overlay, nullptr);
+        RunLevel({0, 0}, c.state);
+        game->gameLogicWindow->result = c.panelResult;
+        game->ProcessTransitions();
+        game->ClearResults();
+        EXPECT_TRUE(c.overlay->GetOverlay()->visible);
+        game->level.reset();
+    }
 }
 
 TEST_F(GameOverlays, LastLevelOfAStageGoesOnToStageCompleteInTheSamePass)

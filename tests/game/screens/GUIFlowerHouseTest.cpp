@@ -18,6 +18,7 @@
 #include "framework/ProfileManager.h"
 #include "framework/SoundPlayer.h"
 #include "game/board/GameData.h"
+#include "tests/game/board/BurstRegion.h"
 
 #include <cstring>
 #include <string>
@@ -275,9 +276,11 @@ TEST_F(GUIFlowerHouseTest, AClickPlantsOneFlowerThatBlinksAndTheHouseFinishesWit
     EXPECT_EQ(SavedCounts(), (std::vector<int32_t>{1, 1, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_TRUE(Played(*sounds, 43));
     EXPECT_EQ(WaitingNow(), Waiting({1}));
-    EXPECT_EQ(house_->GetPlantingEffect()->emitting, 1);
-    EXPECT_NEAR(house_->GetPlantingEffect()->position.x, OnFlower(2).x, 1e-3f);
-    EXPECT_NEAR(house_->GetPlantingEffect()->position.y, OnFlower(2).y, 1e-3f);
+    const ParticleSystem& burst = *house_->GetPlantingEffect();
+    EXPECT_EQ(burst.emitterShape, ParticleSystem::Box);
+    const BoundingBox flowerBox = BoundingBox::FromCorners({FlowerCorner(2).x, FlowerCorner(2).y, 0.0f},
+                                                     {FlowerCorner(2).x + flowerSize, FlowerCorner(2).y + flowerSize, 0.0f});
+    ExpectBurstOver(burst, flowerBox);
 
     // The outline toggles 2 x 2 + 1 times every 0.1 s (shown at even counts) and ends hidden; the
     // button still held keeps the house from finishing.

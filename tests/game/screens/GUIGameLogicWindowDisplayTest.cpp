@@ -4,6 +4,7 @@
 
 #include "game/screens/GUIGameLogicWindow.h"
 
+#include "game/board/Basket.h"
 #include "game/board/BasketProgress.h"
 #include "game/board/CellManager.h"
 #include "game/board/GameData.h"
@@ -17,6 +18,9 @@
 #include "engine/core/devices/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
+#include "engine/render/Model.h"
+#include "engine/render/gui/GUIFont.h"
+#include "engine/render/gui/GUIFontManager.h"
 #include "engine/render/gui/GUIManager.h"
 #include "engine/render/gui/GUIWindow.h"
 #include "framework/LevelManager.h"
@@ -144,11 +148,42 @@ TEST_F(GUIGameLogicWindowDisplayTest, ALevelInPlayShowsTheBoardBothConveyorsAndT
     EXPECT_EQ(panel->GetLevelsWon(), 4u);
     const VantoranEngine::Image withPanel = Shot(1);
 
+    // Each open entry's sheet shows the count it still shows, a tick for none left, centred on the sheet
+    // and standing on its lower edge.
+    struct Sheet {
+        const VantoranEngine::Model* model;
+        std::u16string text;
+    };
+    std::vector<Sheet> sheets;
+    for (const BasketProgress::Entry& entry : level->GetBasketProgress().GetBaskets())
+        for (size_t i = 0; i < entry.basket->order.size() && i < entry.basket->GetSheets().size(); ++i) {
+            BasketOrderEntry& order = entry.basket->order[i];
+            const VantoranEngine::Model* sheet = entry.basket->GetSheets()[i];
+            if (!order.open || (sheet->flags & VantoranEngine::ModelFlag::active) == 0)
+                continue;
+            order.shownCount = sheets.empty() ? 0 : 12;
+            sheets.push_back({sheet, sheets.empty() ? u"c" : u"12"});
+        }
+    ASSERT_GE(sheets.size(), 2u);
+
     // The panel's goal text reads the level's goal.
     bool goalQueued = false;
     engine->Update();
     engine->timerManager->frameTime = 0.05f;
     panel->Update();
+    const VantoranEngine::GUIWindow* counts = panel->GetBasketTextWindow();
+    const VantoranEngine::GUIFont* countFont = engine->guiManager->GetFontManager()->GetFont(11); // none loaded: 0 wide
+    ASSERT_EQ(counts->GetTextCount(), sheets.size());
+    for (uint32_t i = 0; i < counts->GetTextCount(); ++i) {
+        const VantoranEngine::GUITextItem& item = counts->GetTextItem(i);
+        VantoranEngine::BoundingBox box;
+        sheets[i].model->ComputeBoundingBox(box, true);
+        EXPECT_EQ(item.text, sheets[i].text);
+        EXPECT_EQ(item.fontId, 11);
+        const float width = countFont != nullptr ? countFont->GetTextWidth(item.text, -1.0f) : 0.0f;
+        EXPECT_NEAR(item.position.x + width / 2.0f, (box.min.x + box.max.x) / 2.0f, 1e-3f);
+        EXPECT_NEAR(item.position.y, box.min.y, 1e-3f);
+    }
     for (uint32_t i = 0; i < panel->GetGoalWindow()->GetTextCount(); ++i)
         goalQueued = goalQueued || panel->GetGoalWindow()->GetTextItem(i).text ==
                                        GUIGameLogicWindow::GoalText(8, level->GetLevelProgress().count,

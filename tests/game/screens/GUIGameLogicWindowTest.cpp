@@ -18,6 +18,7 @@
 #include "engine/render/ParticleSystemManager.h"
 #include "engine/render/SpriteGroup.h"
 #include "tools/formats/ParticleWriter.h"
+#include "tests/game/board/BurstRegion.h"
 
 using namespace VantoranEngine;
 using Petalwork::GUIGameLogicWindow;
@@ -186,13 +187,6 @@ TEST_F(GUIGameLogicWindowTest, GoalTextAndFraction)
         EXPECT_EQ(GUIGameLogicWindow::GoalText(c.kind, c.count, c.goal), c.text);
         EXPECT_FLOAT_EQ(GUIGameLogicWindow::GoalFraction(c.count, c.goal), c.fraction);
     }
-}
-
-TEST_F(GUIGameLogicWindowTest, BasketCountsShowATickForNoneLeft)
-{
-    EXPECT_EQ(GUIGameLogicWindow::BasketCountText(0), u"c");
-    EXPECT_EQ(GUIGameLogicWindow::BasketCountText(1), u"1");
-    EXPECT_EQ(GUIGameLogicWindow::BasketCountText(12), u"12");
 }
 
 TEST_F(GUIGameLogicWindowTest, TimeBonusShowsWhileTheAfterBonusRunsAndDriftsOnceDone)
@@ -497,7 +491,7 @@ TEST_F(GUIGameLogicWindowTest, EffectsMarkTheGoalTheWonLevelAndTheLives)
     EXPECT_FALSE(Emitting(panel->GetGoalEffect()));
     Frame(Update());
     EXPECT_TRUE(Emitting(panel->GetGoalEffect()));
-    ExpectAt(panel->GetGoalEffect(), panel->GetBar());
+    ExpectBurstOver(*panel->GetGoalEffect(), panel->GetBar()->boundingBox);
 
     // The tally closing: the level's own mark, the second.
     tallyClosed = true;

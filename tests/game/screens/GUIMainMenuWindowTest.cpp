@@ -121,8 +121,12 @@ TEST_F(GUIMainMenuWindowTest, EachButtonGivesItsResultOnlyWhileShown)
     }
 }
 
-TEST_F(GUIMainMenuWindowTest, GreetingIsSplitInThreeMeasuredPartsOnThePlate)
+TEST_F(GUIMainMenuWindowTest, GreetingIsSplitInThreePartsEachMeasuredInItsOwnFont)
 {
+    // The name's font is wider than the greeting's: the "!" must follow the name as drawn.
+    constexpr float nameSize = 30.0f;
+    gui->GetFontManager()->GetFont(2)->size = nameSize;
+    const float nameWidth = 4 * glyphAdvance * nameSize;
     gui->GetTextManager()->AddText("MAIN_MENU_WELCOME", u"Hello");
     gui->GetTextManager()->AddText("MAIN_MENU_WELCOME_BACK", u"Hi again");
     struct Case {
@@ -138,11 +142,10 @@ TEST_F(GUIMainMenuWindowTest, GreetingIsSplitInThreeMeasuredPartsOnThePlate)
         Frame([&menu] { menu->Update(); }, [&] {
             const std::vector<GUITextItem> texts = Texts(menu->GetPlate());
             ASSERT_EQ(texts.size(), 3u);
-            const float whole = static_cast<float>(c.greeting.size() + 4 + 1) * glyphWidth;
-            const float x0 = (340.0f - whole) / 2.0f;
             const float greetingWidth = static_cast<float>(c.greeting.size()) * glyphWidth;
+            const float x0 = (340.0f - (greetingWidth + nameWidth + glyphWidth)) / 2.0f;
             const std::u16string parts[] = {c.greeting, u"Анна", u"!"};
-            const float xs[] = {x0, x0 + greetingWidth, x0 + greetingWidth + 4 * glyphWidth};
+            const float xs[] = {x0, x0 + greetingWidth, x0 + greetingWidth + nameWidth};
             const int32_t fonts[] = {1, 2, 1};
             for (size_t i = 0; i < 3; ++i) {
                 EXPECT_EQ(texts[i].text, parts[i]);

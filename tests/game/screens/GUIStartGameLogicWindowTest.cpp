@@ -359,6 +359,19 @@ TEST_F(GUIStartGameLogicWindowTest, TheStoryScrollTypesFiftyCharactersASecond)
     EXPECT_EQ(Count(GUIStartGameLogicWindow::resultBack), 0);
 }
 
+TEST_F(GUIStartGameLogicWindowTest, AKeyWhileTypingCompletesThePageAndTurnsItInTheSameFrame)
+{
+    Place({0, 0}, {0, 0});
+    screen->Show(Mode::NewGame);
+    Frame(update);
+    ASSERT_EQ(screen->GetTypedText(), u"He");
+    Platform::Test::InjectKey(Platform::DIK_SPACE, true);
+    Frame(update);
+    Platform::Test::InjectKey(Platform::DIK_SPACE, false);
+    EXPECT_EQ(screen->GetPage(), 1u);
+    EXPECT_EQ(screen->GetLinesShown(), 0u);
+}
+
 TEST_F(GUIStartGameLogicWindowTest, BackAndStartInOneFrameStartAndStillResetTheLogo)
 {
     Place({0, 0}, {0, 0});
@@ -521,14 +534,24 @@ TEST_F(GUIStartGameLogicWindowTest, ANewProfileSeesTheIntroComicsThenTheStageInt
 
 TEST_F(GUIStartGameLogicWindowTest, TextFilesOfTheScreenAreCheckedAtStart)
 {
-    data.WriteFile("data/t/long.ini", "1\n4 a b c d\n");
+    data.WriteFile("data/t/long.ini", "2\n5 a b c d e\n1 f\n");
     data.WriteFile("data/t/ok.ini", "2\n3 a_b c d\n0\n");
-    EXPECT_THROW(GUIStartGameLogicWindow::ReadPages(*engine, "data\\t\\long.ini"), FatalError);
     EXPECT_THROW(GUIStartGameLogicWindow::ReadPages(*engine, "data\\t\\missing.ini"), FatalError);
     const auto pages = GUIStartGameLogicWindow::ReadPages(*engine, "data\\t\\ok.ini");
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_EQ(pages[0], (GameFramework::TextPage{u"a b", u"c", u"d"}));
     EXPECT_TRUE(pages[1].empty());
+
+    // A page longer than the scroll keeps its first lines, says so in the log, and the next page reads on.
+    const auto cut = GUIStartGameLogicWindow::ReadPages(*engine, "data\\t\\long.ini");
+    ASSERT_EQ(cut.size(), 2u);
+    EXPECT_EQ(cut[0], (GameFramework::TextPage{u"a", u"b", u"c"}));
+    EXPECT_EQ(cut[1], GameFramework::TextPage{u"f"});
+    const std::vector<LogEntry> entries = engine->messageManager->GetEntries();
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries.back().kind, LogEntry::Warning);
+    EXPECT_NE(entries.back().text.find("long.ini\" file: page 1 has 5 lines; only the first 3 are shown"),
+              std::string::npos);
 }
 
 } // namespace
