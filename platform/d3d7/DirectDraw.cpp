@@ -236,6 +236,7 @@ HRESULT Surface::Unlock(RECT*) {
     if (!locked) return DDERR_NOTLOCKED;
     locked = false;
     dirty = true;
+    Executor::LevelWritten(this);
     return DD_OK;
 }
 
@@ -262,6 +263,7 @@ HRESULT Surface::Blt(RECT* destination, IDirectDrawSurface7* sourceSurface, RECT
         source->Readable();
         memory = source->memory; // shared until either side writes
         dirty = true;
+        Executor::LevelWritten(this);
         return DD_OK;
     }
     const std::uint8_t* from = source->Readable();
@@ -275,6 +277,7 @@ HRESULT Surface::Blt(RECT* destination, IDirectDrawSurface7* sourceSurface, RECT
         }
     }
     dirty = true;
+    Executor::LevelWritten(this);
     return DD_OK;
 }
 
