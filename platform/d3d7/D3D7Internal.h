@@ -125,8 +125,9 @@ public:
     std::shared_ptr<SurfaceBytes> memory;
     const std::uint8_t* Readable();
     std::uint8_t* Writable();
-    // A texture level's memory is given up once OpenGL holds it, and read back from OpenGL when it is
-    // locked or the context goes (see Executor::RestoreMemory).
+    // A texture level's memory is given up once OpenGL holds it (uploaded when written, see
+    // Executor::LevelWritten), and read back from OpenGL when it is locked or the context goes (see
+    // Executor::RestoreMemory).
     bool memoryDropped = false;
     bool locked = false;
     bool dirty = true;              // texture level changed since its upload
@@ -288,6 +289,9 @@ bool Draw(const DrawState& device, D3DPRIMITIVETYPE type, DWORD vertexFormat, co
 bool Present(Surface* backBuffer, HWND window, bool vsync);
 bool ReadFrame(std::uint32_t& width, std::uint32_t& height, std::vector<std::uint8_t>& pixels);
 bool ReadWindowImage(std::uint32_t& width, std::uint32_t& height, std::vector<std::uint8_t>& pixels);
+// A texture level was written (unlocked or filled by a Blt): uploaded now on the context's thread, else
+// at the next present, and its memory given up either way.
+void LevelWritten(Surface* surface);
 // Gives a texture level whose memory was given up its memory again: read back from its OpenGL texture
 // when content is wanted (false off the context's thread, where it cannot be read), else zeroed.
 bool RestoreMemory(Surface* surface, bool content);

@@ -246,6 +246,7 @@ HRESULT Surface::Unlock(RECT*) {
     locked = false;
     dirty = true;
     ++top->contentsVersion;
+    Executor::LevelWritten(this);
     return DD_OK;
 }
 
@@ -274,6 +275,7 @@ HRESULT Surface::Blt(RECT* destination, IDirectDrawSurface7* sourceSurface, RECT
         memory = source->memory; // shared until either side writes
         dirty = true;
         ++top->contentsVersion;
+        Executor::LevelWritten(this);
         return DD_OK;
     }
     const std::uint8_t* from = source->Readable();
@@ -288,6 +290,7 @@ HRESULT Surface::Blt(RECT* destination, IDirectDrawSurface7* sourceSurface, RECT
     }
     dirty = true;
     ++top->contentsVersion;
+    Executor::LevelWritten(this);
     return DD_OK;
 }
 

@@ -88,6 +88,7 @@ struct Context {
     bool lastThroughImage = false;   // the last present went through the window's own image
     std::vector<GLuint> deadTextures, deadFramebuffers, deadRenderbuffers;
     std::set<Surface*> droppedLevels; // texture levels whose CPU memory was given up after their upload
+    std::set<Surface*> pendingUploads; // texture levels written off this context's thread, uploaded at Present
     Applied applied;
     // Damage tracking: the kept draws, the rectangle draws are confined to (clip, GL window coordinates),
     // the framebuffer draws go to instead of their target's (redirect), and two more framebuffers of the
@@ -308,40 +309,69 @@ GLenum BlendFactor(DWORD b) {
     }
 }
 
+// Gives the texture of a mip chain its OpenGL name in the current context; a new name needs every level.
+void NameTexture(Surface* top) {
+    Context& c = Ctx();
+    if (top->glGeneration == c.generation && top->glTexture) return;
+    top->glGeneration = c.generation;
+    glGenTextures(1, &top->glTexture);
+    for (Surface* s = top; s; s = s->next) s->dirty = true;
+}
+
+// Sends one level to the texture bound to the active unit. The texture then holds the level: one copy is
+// enough (a lock, a device reset's read-back or a lost context reads it back from the texture).
+void UploadLevel(Surface* s) {
+    const PixelTransfer t = TransferOf(s->format);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, s->pitch / static_cast<GLint>(s->BytesPerPixel()));
+    // Rows in storage order: row 0 is v = 0.
+    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(s->level), static_cast<GLint>(t.internal),
+                 static_cast<GLsizei>(s->width), static_cast<GLsizei>(s->height), 0, t.format, t.type, s->Readable());
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    s->dirty = false;
+    Context& c = Ctx();
+    c.pendingUploads.erase(s);
+    if (s->kind == SurfaceKind::Texture && !s->locked) {
+        s->memory.reset();
+        s->memoryDropped = true;
+        c.droppedLevels.insert(s);
+    }
+}
+
+// A written texture level goes to OpenGL at once, so its memory is held once from then on whether or not
+// it is ever drawn. Context thread only.
+void UploadWritten(Surface* s) {
+    Surface* top = s->top;
+    NameTexture(top);
+    glBindTexture(GL_TEXTURE_2D, top->glTexture);
+    ForgetApplied(); // the active unit's binding changed under the draw state
+    UploadLevel(s);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(top->levelCount) - 1);
+}
+
+// The levels other threads wrote since the last present.
+void UploadPending() {
+    Context& c = Ctx();
+    while (!c.pendingUploads.empty()) {
+        Surface* s = *c.pendingUploads.begin();
+        c.pendingUploads.erase(c.pendingUploads.begin());
+        if (s->dirty && !s->locked && s->memory) UploadWritten(s);
+    }
+}
+
 // Uploads the changed levels of a texture (all of them after a new context) and binds it to the active
 // unit, unless `bound` already names it there and nothing changed.
 void UploadAndBind(Surface* top, unsigned& bound) {
-    Context& c = Ctx();
-    if (top->glGeneration != c.generation || !top->glTexture) {
-        top->glGeneration = c.generation;
-        glGenTextures(1, &top->glTexture);
-        for (Surface* s = top; s; s = s->next) s->dirty = true;
-    }
+    NameTexture(top);
     bool changed = false;
     for (const Surface* s = top; s && !changed; s = s->next) changed = s->dirty;
     if (!changed && bound == top->glTexture) return;
     glBindTexture(GL_TEXTURE_2D, top->glTexture);
     bound = top->glTexture;
     if (!changed) return;
-    for (Surface* s = top; s; s = s->next) {
-        if (!s->dirty) continue;
-        const PixelTransfer t = TransferOf(s->format);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, s->pitch / static_cast<GLint>(s->BytesPerPixel()));
-        // Rows in storage order: row 0 is v = 0.
-        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(s->level), static_cast<GLint>(t.internal),
-                     static_cast<GLsizei>(s->width), static_cast<GLsizei>(s->height), 0, t.format, t.type,
-                     s->Readable());
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-        s->dirty = false;
-        // The texture now holds the level: one copy is enough (a lock, a device reset's read-back or a lost
-        // context reads it back from the texture).
-        if (s->kind == SurfaceKind::Texture && !s->locked) {
-            s->memory.reset();
-            s->memoryDropped = true;
-            c.droppedLevels.insert(s);
-        }
-    }
+    for (Surface* s = top; s; s = s->next)
+        if (s->dirty) UploadLevel(s);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(top->levelCount) - 1);
 }
@@ -699,6 +729,7 @@ void ForgetSurface(Surface* surface) {
     Context& c = Ctx();
     if (c.lastPresented == surface) c.lastPresented = nullptr;
     c.droppedLevels.erase(surface);
+    c.pendingUploads.erase(surface);
     if (!c.gl || surface->glGeneration != c.generation) return;
     if (surface->glTexture) c.deadTextures.push_back(surface->glTexture);
     if (surface->glFramebuffer) c.deadFramebuffers.push_back(surface->glFramebuffer);
@@ -1117,6 +1148,7 @@ bool Present(Surface* backBuffer, HWND handle, bool vsync) {
     c.imageCurrent = true;
     CheckWindowImage(backBuffer);
     TellFirstFrame();
+    UploadPending(); // once the frame is out, in time the pacing would wait anyway
     FramePacer::AfterSwap(window, vsync);
     c.lastPresented = backBuffer;
     return true;
@@ -1174,6 +1206,14 @@ bool ReadWindowImage(std::uint32_t& width, std::uint32_t& height, std::vector<st
                     static_cast<size_t>(width) * 4);
     if (SDL_MUSTLOCK(image)) SDL_UnlockSurface(image);
     return true;
+}
+
+void LevelWritten(Surface* surface) {
+    if (surface->kind != SurfaceKind::Texture || surface->locked || G().backend != D3D7Test::Backend::OpenGL) return;
+    if (OnContextThread())
+        UploadWritten(surface);
+    else
+        Ctx().pendingUploads.insert(surface);
 }
 
 bool RestoreMemory(Surface* surface, bool content) {

@@ -2,6 +2,7 @@
 
 #include "platform/window/SdlWindow.h"
 #include "platform/window/WindowState.h"
+#include "platform/window/WindowManager.h"
 #include "platform/window/WindowTest.h"
 
 #include <algorithm>
@@ -173,6 +174,18 @@ bool DesktopSize(int& width, int& height)
     return true;
 }
 
+// Full screen is a request to the window manager, and SDL waits about 100 ms for it to act when the window
+// is shown (or already visible). With none running nobody acts on it: the window, made at the desktop's
+// size in its corner, covers the screen already, so the request and its wait are left out.
+void AskForFullScreen(SDL_Window* window)
+{
+    WindowState& state = State();
+    if (state.windowManager < 0)
+        state.windowManager = WindowManagerRuns(window) ? 1 : 0;
+    if (state.windowManager)
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
 // Brings the SDL window in line with the record's style, position, size and z-order.
 void ApplyFrame(WindowRecord* window)
 {
@@ -186,7 +199,7 @@ void ApplyFrame(WindowRecord* window)
             SDL_SetWindowSize(window->sdl, width, height);
             SDL_SetWindowPosition(window->sdl, 0, 0);
         }
-        SDL_SetWindowFullscreen(window->sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        AskForFullScreen(window->sdl);
     } else {
         SDL_SetWindowFullscreen(window->sdl, 0);
         SDL_SetWindowBordered(window->sdl, (window->style & WS_CAPTION) ? SDL_TRUE : SDL_FALSE);
@@ -407,7 +420,7 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
         int sdlWidth = width;
         int sdlHeight = height;
         if (IsPopup(record.get())) {
-            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+            flags |= SDL_WINDOW_BORDERLESS; // full screen once made (AskForFullScreen)
             sdlX = sdlY = 0;
             record->x = record->y = 0;
             DesktopSize(sdlWidth, sdlHeight);
@@ -420,6 +433,8 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
             StopVideoIfUnused();
             return nullptr;
         }
+        if (IsPopup(record.get()))
+            AskForFullScreen(record->sdl);
         if (record->topmost)
             SDL_SetWindowAlwaysOnTop(record->sdl, SDL_TRUE);
         SetIcon(record.get(), windowClass->record.hIcon);

@@ -63,6 +63,7 @@ struct WindowState {
     bool headless = false;
     bool forceFocus = false;
     bool videoStarted = false;
+    int windowManager = -1; // whether a window manager runs: -1 not asked yet (see AskForFullScreen)
     std::string resourceFolder; // empty: "resources" beside the executable
     std::vector<ClassRecord> classes;
     std::vector<std::unique_ptr<WindowRecord>> windows; // every record ever made, so stale handles stay readable

@@ -26,7 +26,7 @@ void Sound::Update() {}
 void Sound::SetLooped(bool value)
 {
     looped = value;
-    if (buffer->streamed)
+    if (buffer->streamed || buffer->LoadPending()) // a pending load may turn out a stream
         buffer->streamLooped = value;
 }
 

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstring>
+#include <thread>
 
 using namespace Platform;
 namespace T = Platform::D3D7Test;
@@ -288,6 +289,85 @@ TEST_F(D3D7Pixels, ADrawnTextureIsReadBackWhenLockedAndWhenItsContextGoes) {
     Open(kWidth, kHeight);
     textures.push_back(texture);
     draw();
+}
+
+// A texture goes to OpenGL as it is written, drawn or not: a lock reads its pixels back from there, a mip
+// level filled by a Blt (as the engine fills them) too, and it draws the same afterwards.
+TEST_F(D3D7Pixels, ATextureIsUploadedAsWrittenAndLocksBackItsPixels) {
+    const std::vector<std::uint32_t> texels = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0x80FFFFFF};
+    IDirectDrawSurface7* texture = Texture(2, 2, texels);
+    DDSURFACEDESC2 locked{};
+    ASSERT_EQ(texture->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr), DD_OK);
+    for (DWORD row = 0; row < 2; ++row)
+        EXPECT_EQ(std::memcmp(static_cast<std::uint8_t*>(locked.lpSurface) + row * locked.lPitch, &texels[row * 2], 8),
+                  0);
+    texture->Unlock(nullptr);
+
+    DDSURFACEDESC2 desc{};
+    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT | DDSD_MIPMAPCOUNT;
+    desc.dwWidth = desc.dwHeight = 2;
+    desc.dwMipMapCount = 2;
+    desc.ddpfPixelFormat = locked.ddpfPixelFormat;
+    desc.ddsCaps.dwCaps = DDSCAPS_TEXTURE | DDSCAPS_MIPMAP | DDSCAPS_COMPLEX;
+    IDirectDrawSurface7* chain = nullptr;
+    ASSERT_EQ(dd->CreateSurface(&desc, &chain, nullptr), DD_OK);
+    textures.push_back(chain);
+    DDSCAPS2 mip{DDSCAPS_TEXTURE | DDSCAPS_MIPMAP, 0};
+    IDirectDrawSurface7* level1 = nullptr;
+    ASSERT_EQ(chain->GetAttachedSurface(&mip, &level1), DD_OK);
+    level1->Release(); // the chain keeps it
+    const std::uint32_t levelTexels[2][4] = {{0xFF00FFFF, 0xFF00FFFF, 0xFF00FFFF, 0xFF00FFFF}, {0xFFFFFF00}};
+    IDirectDrawSurface7* levels[2] = {chain, level1};
+    for (DWORD level = 0; level < 2; ++level) {
+        const DWORD side = 2 >> level;
+        desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
+        desc.dwWidth = desc.dwHeight = side;
+        desc.ddsCaps.dwCaps = DDSCAPS_TEXTURE | DDSCAPS_SYSTEMMEMORY;
+        IDirectDrawSurface7* staging = nullptr;
+        ASSERT_EQ(dd->CreateSurface(&desc, &staging, nullptr), DD_OK);
+        ASSERT_EQ(staging->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr), DD_OK);
+        for (DWORD row = 0; row < side; ++row)
+            std::memcpy(static_cast<std::uint8_t*>(locked.lpSurface) + row * locked.lPitch,
+                        &levelTexels[level][row * side], side * 4);
+        staging->Unlock(nullptr);
+        EXPECT_EQ(levels[level]->Blt(nullptr, staging, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+        staging->Release();
+    }
+    ASSERT_EQ(level1->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(std::memcmp(locked.lpSurface, levelTexels[1], 4), 0);
+    level1->Unlock(nullptr);
+
+    device->SetTexture(0, texture);
+    Clear(D3DCLEAR_TARGET, 0xFF000000);
+    Quad(-1, 1, 1, -1, 0.5f, 0xFFFFFFFF);
+    Present();
+    ExpectRgb(At(20, 20), {255, 0, 0});
+    ExpectRgb(At(140, 20), {0, 255, 0});
+    ExpectRgb(At(20, 100), {0, 0, 255});
+}
+
+// The loading thread may build textures; only the rendering thread reaches OpenGL, so such a texture is
+// uploaded at the next present (whether it is drawn or not) and reads back and draws with its pixels.
+TEST_F(D3D7Pixels, ATextureFilledOnAnotherThreadIsUploadedAtTheNextPresent) {
+    const std::vector<std::uint32_t> texels = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
+    IDirectDrawSurface7* texture = nullptr;
+    std::thread loader([&] { texture = Texture(2, 2, texels); });
+    loader.join();
+    ASSERT_NE(texture, nullptr);
+    Clear(D3DCLEAR_TARGET, 0xFF000000);
+    Present();
+    DDSURFACEDESC2 locked{};
+    ASSERT_EQ(texture->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr), DD_OK);
+    for (DWORD row = 0; row < 2; ++row)
+        EXPECT_EQ(std::memcmp(static_cast<std::uint8_t*>(locked.lpSurface) + row * locked.lPitch, &texels[row * 2], 8),
+                  0);
+    texture->Unlock(nullptr);
+    device->SetTexture(0, texture);
+    Clear(D3DCLEAR_TARGET, 0xFF000000);
+    Quad(-1, 1, 1, -1, 0.5f, 0xFFFFFFFF);
+    Present();
+    ExpectRgb(At(20, 20), {255, 0, 0});
+    ExpectRgb(At(140, 100), {255, 255, 255});
 }
 
 TEST_F(D3D7Pixels, VertexColoursModulateTheTextureAndEmptyStagesPassThrough) {

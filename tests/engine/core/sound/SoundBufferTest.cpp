@@ -129,9 +129,9 @@ TEST(SoundBuffer, StaticUpToTheLimitStreamedBeyondAndSharing)
     EXPECT_EQ(Platform::SoundTest::LiveBufferCount(), 0);
 }
 
-// A static Ogg is decoded off the main thread: whenever it is played (before the decode has begun, while
-// it runs or after its samples arrived at a frame's update), and through a duplicate made before they
-// arrived, the mix holds exactly the file's samples.
+// A static Ogg is opened and decoded off the main thread: whenever it is played (before the work has begun,
+// while it runs or after its samples arrived at a frame's update), and through a duplicate made before they
+// arrived (also once the sound it was made from is gone), the mix holds exactly the file's samples.
 TEST(SoundBuffer, StaticOggDecodedInTheBackgroundPlaysItsSamples)
 {
     constexpr uint32_t kFrames = 30000; // 120,000 bytes: static
@@ -141,13 +141,15 @@ TEST(SoundBuffer, StaticOggDecodedInTheBackgroundPlaysItsSamples)
     struct Case {
         const char* label;
         Play when;
-        bool duplicate; // play a second sound of the same file, made right after the first
+        bool duplicate;   // play a second sound of the same file, made right after the first
+        bool firstPlayed; // the first is played and destroyed before the duplicate plays
     };
     const Case cases[] = {
-        {"played at once", Play::AtOnce, false},
-        {"played after its samples arrived", Play::AfterArrival, false},
-        {"duplicate played at once", Play::AtOnce, true},
-        {"duplicate played after arrival", Play::AfterArrival, true},
+        {"played at once", Play::AtOnce, false, false},
+        {"played after its samples arrived", Play::AfterArrival, false, false},
+        {"duplicate played at once", Play::AtOnce, true, false},
+        {"duplicate played after arrival", Play::AfterArrival, true, false},
+        {"duplicate played once the first is gone", Play::AtOnce, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -158,6 +160,10 @@ TEST(SoundBuffer, StaticOggDecodedInTheBackgroundPlaysItsSamples)
         Sound* second = c.duplicate ? world.manager->CreateSound("s.ogg") : nullptr;
         Sound* played = second ? second : first;
         ASSERT_FALSE(first->buffer->streamed);
+        if (c.firstPlayed) {
+            first->Play();
+            world.manager->DestroySound(first);
+        }
         if (c.when == Play::AfterArrival) {
             // The samples reach the device at the first update after the decode ended.
             const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -175,6 +181,55 @@ TEST(SoundBuffer, StaticOggDecodedInTheBackgroundPlaysItsSamples)
         for (const std::string& line : LogLines(*world.log))
             EXPECT_FALSE(line.starts_with("E:")) << line;
     }
+}
+
+// What is asked of a sound while its file is still being opened in the background holds once it is open:
+// the volume, and the loop flag of what turns out a stream.
+TEST(SoundBuffer, SettingsMadeWhileTheOpenIsPendingApply)
+{
+    constexpr uint32_t kFrames = 20000;
+    const std::vector<uint8_t> file = Ogg(2, 22050, Tone(kFrames, 2, 22050));
+    const std::vector<int16_t> pcm = DecodeOgg(file);
+    SoundWorld world;
+    world.Put("s.ogg", file);
+    world.Put("m.ogg", MusicOf(kMusicFrames).file);
+    Sound* effect = world.manager->CreateSound("s.ogg");
+    Sound* music = world.manager->CreateSound("m.ogg");
+    ASSERT_TRUE(effect->buffer->LoadPending());
+    effect->SetVolume(0.5f);
+    music->SetLooped(true);
+    music->SetVolume(0.0f);
+    world.manager->PlaySound(effect, false);
+    world.manager->PlaySound(music, false);
+    world.manager->Update(true);
+    EXPECT_TRUE(music->buffer->streamed);
+    EXPECT_TRUE(music->buffer->streamLooped);
+    const double gain = std::pow(10.0, SoundBuffer_DS7::VolumeToAttenuation(0.5f) / 2000.0);
+    const std::vector<int16_t> heard = world.Frame(kFrames);
+    ASSERT_EQ(heard.size(), pcm.size());
+    for (size_t i = 0; i < pcm.size(); i += 97)
+        ASSERT_NEAR(heard[i], pcm[i] * gain, 2.0) << "sample " << i;
+}
+
+// A missing Ogg file is logged once when its open ends, however many sounds of it were made meanwhile, and
+// each of them plays silence.
+TEST(SoundBuffer, AMissingOggIsLoggedOnceForAllItsSounds)
+{
+    SoundWorld world;
+    world.log->ClearEntries();
+    std::vector<Sound*> sounds;
+    for (int i = 0; i < 3; ++i)
+        sounds.push_back(world.manager->CreateSound("absent.ogg"));
+    for (Sound* sound : sounds)
+        sound->Play();
+    const std::vector<std::string> lines = LogLines(*world.log);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].starts_with("E:Failed to open \"")) << lines[0];
+    EXPECT_TRUE(lines[0].ends_with("absent.ogg\" file")) << lines[0];
+    for (Sound* sound : sounds)
+        EXPECT_EQ(sound->buffer->size, 8u);
+    for (int16_t sample : world.Frame(4))
+        EXPECT_EQ(sample, 0);
 }
 
 TEST(SoundBuffer, SlotReuseAndNullDestroy)
@@ -222,6 +277,7 @@ TEST(SoundBuffer, LostNotificationsAndLockFailuresAreLogged)
     world.log->ClearEntries();
     Platform::SoundTest::FailNext(Operation::QueryInterface, Platform::DSERR_NOINTERFACE);
     Sound* music = world.manager->CreateSound("m.ogg");
+    music->buffer->FinishLoad(); // the device buffer is made as the background open ends
     EXPECT_EQ(static_cast<SoundBuffer_DS7*>(music->buffer)->notify, nullptr);
     Platform::SoundTest::FailNext(Operation::Lock, Platform::DSERR_INVALIDCALL);
     world.manager->CreateSound("s.wav");
@@ -250,6 +306,7 @@ TEST(SoundStreaming, PlaysContinuouslyUnderAnyFrameSizes)
         SoundWorld world;
         world.Put("m.ogg", music.file);
         Sound* sound = world.manager->CreateSound("m.ogg");
+        sound->buffer->FinishLoad();
         ASSERT_TRUE(sound->buffer->streamed);
         world.manager->PlaySound(sound, false);
         world.manager->Update(true);
