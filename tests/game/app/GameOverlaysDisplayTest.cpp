@@ -75,6 +75,7 @@ TEST_F(GameOverlays, APauseAndALostLevelPutTheGamesOverlaysOnScreen)
         SCOPED_TRACE(c.name);
         ASSERT_NE(c.overlay, nullptr);
         RunLevel({0, 0}, c.state);
+        game->gameLogicWindow->Show(game->level.get()); // the panel is on screen while a level runs
         game->gameLogicWindow->result = c.panelResult;
         game->ProcessTransitions();
         game->ClearResults();

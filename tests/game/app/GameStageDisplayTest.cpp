@@ -73,14 +73,17 @@ TEST_F(GameStage, FirstRunThroughTheIntroComicsAndTheStageScreenToTheFirstLevelW
     ASSERT_TRUE(player.PassIntroComics()) << player.failure;
     ASSERT_EQ(stage->GetComicsViewer(), nullptr);
 
-    // The stage screen: day 1 circled, the first stage's intro typed out; a key shows it whole.
+    // The stage screen: day 1 circled, the first stage's intro typed out; a key shows the page whole and,
+    // since the intro has a page after it, turns to it in the same frame.
     EXPECT_TRUE(player.StageScreenReady());
     EXPECT_EQ(stage->GetDialogMode(), GUIStartGameLogicWindow::DialogMode::StageIntro);
     EXPECT_EQ(stage->GetCurrentDay(), 0);
     EXPECT_TRUE(stage->GetCircleModels()[0]->flags & ModelFlag::active);
     EXPECT_FALSE(stage->GetCrossModels()[0]->flags & ModelFlag::active);
+    ASSERT_EQ(stage->GetPage(), 0u);
     player.PressKey(Platform::DIK_SPACE);
-    EXPECT_GT(stage->GetLinesShown(), 0u);
+    EXPECT_EQ(stage->GetPage(), 1u);
+    EXPECT_EQ(stage->GetLinesShown(), 0u);
 
     // Start: the first level of the first stage goes to the level-loading screen.
     ASSERT_TRUE(ClickUntil(stage->GetStartButton(), [this] { return !game->startGameLogicWindow->shown; }));
