@@ -695,11 +695,16 @@ void GameBase::UpdateWindows()
     update(gameLogicMenuWindow);
     update(gameLogicExitWindow);
     if (level != nullptr)
-        level->Update();
+        UpdateLevel();
     update(levelCompleteWindow);
     update(stageCompleteWindow);
     update(gameCompleteWindow);
     update(gameOverWindow);
+}
+
+void GameBase::UpdateLevel()
+{
+    level->Update();
 }
 
 void GameBase::ShowGameCursor()

@@ -128,6 +128,9 @@ public:
     virtual void ProcessTransitions();
     virtual void ClearResults();
     virtual void UpdateWindows();
+    // The running level's frame, in UpdateWindows after the in-level windows; the game runs the windows the
+    // level asked for here, just before it.
+    virtual void UpdateLevel();
 
     // "audio\<category>\<name>.wav" when the sound reader would find that file, else the ".ogg" name.
     std::string AudioFilePath(const std::string& category, const std::string& name) const;

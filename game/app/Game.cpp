@@ -22,10 +22,10 @@
 #include "framework/ProfileBase.h"
 #include "framework/ProfileManager.h"
 #include "framework/SoundPlayer.h"
-#include "game/board/GameData.h"
-#include "game/board/GameLogic.h"
-#include "game/board/GameLogicBackground.h"
-#include "game/board/GameLogicData.h"
+#include "game/bundle/GameData.h"
+#include "game/level/GameLogic.h"
+#include "game/level/GameLogicBackground.h"
+#include "game/level/GameLogicData.h"
 #include "game/screens/GUIBackgroundWindow.h"
 #include "game/screens/GUIContinueGameLogicWindow.h"
 #include "game/screens/GUICreditsWindow.h"
@@ -53,6 +53,7 @@
 #include "game/screens/GUIStageCompleteWindow.h"
 #include "game/screens/GUIStartGameLogicWindow.h"
 #include "game/screens/GUIWelcomeWindow.h"
+#include "game/screens/LevelWindowSet.h"
 
 namespace Petalwork {
 
@@ -186,6 +187,7 @@ Game::~Game()
     // The level first (it reads the game's own objects), then the dialogs that hang under the flower house,
     // then the title logo and the flower house, then the rest of the base.
     level.reset();
+    levelWindows.clear();
     levelBackground.reset();
     creditsWindow.reset();
     DestroyWindows();
@@ -265,6 +267,21 @@ void Game::UpdateWindows()
         }
     }
     GameBase::UpdateWindows();
+}
+
+void Game::UpdateLevel()
+{
+    if (LevelWindowSet* windows = WindowsOf(level.get()))
+        windows->Update();
+    GameBase::UpdateLevel();
+}
+
+LevelWindowSet* Game::WindowsOf(const GameFramework::GameLogicBase* of) const
+{
+    for (const LevelWindowSlot& slot : levelWindows)
+        if (slot.level == of && slot.windows->IsOpen())
+            return slot.windows.get();
+    return nullptr;
 }
 
 std::unique_ptr<GameFramework::LevelManagerBase> Game::CreateLevelManager()
@@ -537,9 +554,21 @@ std::unique_ptr<GameFramework::GameLogicBase> Game::CreateGameLogic(const GameFr
         levelBackground = std::make_unique<GameLogicBackground>(level, *data, *engine->modelManager,
                                                                 engine->guiManager->GetCamera(),
                                                                 GetGameData()->butterflyModels);
-    return std::make_unique<GameLogic>(level, stage, lives, *engine, soundPlayer.get(), *GetGameData(), data,
-                                       static_cast<ProfileManager*>(profiles.get()), &levelBackground,
-                                       language->current->code);
+    return BuildLevel([&](LevelWindows& windows) {
+        return std::make_unique<GameLogic>(level, stage, lives, *engine, soundPlayer.get(), *GetGameData(), data,
+                                           static_cast<ProfileManager*>(profiles.get()), &levelBackground, windows);
+    });
+}
+
+std::unique_ptr<GameLogic> Game::BuildLevel(
+    const std::function<std::unique_ptr<GameLogic>(LevelWindows&)>& build)
+{
+    // Sets whose level is gone are closed; a new level gets its own.
+    std::erase_if(levelWindows, [](const LevelWindowSlot& slot) { return !slot.windows->IsOpen(); });
+    auto windows = std::make_unique<LevelWindowSet>(*GetGameData(), engine.get(), language->current->code);
+    std::unique_ptr<GameLogic> made = build(*windows);
+    levelWindows.push_back({made.get(), std::move(windows)});
+    return made;
 }
 
 std::unique_ptr<GameFramework::GUIGameLogicPauseWindowBase> Game::CreateGameLogicPauseWindow()

@@ -10,7 +10,10 @@
 
 #include "framework/GameBase.h"
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace VantoranEngine {
 class GUIWindow;
@@ -22,7 +25,10 @@ class GUIBackgroundWindow;
 class GUICreditsWindow;
 class GUIFlowerHouse;
 class GameData;
+class GameLogic;
 class GameLogicBackground;
+class LevelWindows;
+class LevelWindowSet;
 
 class Game : public GameFramework::GameBase {
 public:
@@ -38,6 +44,8 @@ public:
     float GetDefaultMusicVolume() override;
     float GetDefaultSoundVolume() override;
     void UpdateWindows() override;
+    // The windows the running level asked for, then the level.
+    void UpdateLevel() override;
 
     std::unique_ptr<GameFramework::LevelManagerBase> CreateLevelManager() override;
     std::unique_ptr<GameFramework::ProfileManagerBase> CreateProfileManager() override;
@@ -80,6 +88,8 @@ public:
 
     // The global bundle as the game's own type.
     GameData* GetGameData() const;
+    // The windows `level` asked for; null for a level this game did not build or that is gone.
+    LevelWindowSet* WindowsOf(const GameFramework::GameLogicBase* level) const;
 
     // The flower house and the title logo first: the menu dialogs hang under the flower house.
     void CreateWindows() override;
@@ -123,9 +133,20 @@ public:
     bool highQuality = true; // storage of g_high_quality
     bool relaxMode = false;  // storage of g_relax_mode
 
+protected:
+    // A level made by `build` with a window set of its own, kept here while the level lives.
+    std::unique_ptr<GameLogic> BuildLevel(const std::function<std::unique_ptr<GameLogic>(LevelWindows&)>& build);
+
 private:
     VantoranEngine::GUIWindow* DialogParent() const;
     void UnregisterGameVariables();
+
+    // The windows of each level built and not yet destroyed (a level closes its set when destroyed).
+    struct LevelWindowSlot {
+        const GameFramework::GameLogicBase* level;
+        std::unique_ptr<LevelWindowSet> windows;
+    };
+    std::vector<LevelWindowSlot> levelWindows;
 
     bool gameVariablesRegistered = false;
 };

@@ -1,6 +1,6 @@
 #include "game/board/BasketResources.h"
 
-#include "game/board/GameData.h"
+#include "game/bundle/GameData.h"
 
 namespace Petalwork {
 

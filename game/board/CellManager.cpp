@@ -3,7 +3,7 @@
 #include "game/board/BasketProgress.h"
 #include "game/board/BoardSettings.h"
 #include "game/board/ChipManager.h"
-#include "game/board/GameData.h"
+#include "game/bundle/GameData.h"
 #include "game/board/ModelPlayer.h"
 #include "game/board/Scissors.h"
 

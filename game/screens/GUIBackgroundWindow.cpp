@@ -8,7 +8,7 @@
 #include "engine/render/ModelManager.h"
 #include "engine/render/VertexBuffer.h"
 #include "engine/render/gui/GUIManager.h"
-#include "game/board/GameData.h"
+#include "game/bundle/GameData.h"
 #include "game/screens/GUIFlowerHouse.h"
 
 #include <algorithm>

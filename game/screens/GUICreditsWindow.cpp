@@ -9,7 +9,7 @@
 #include "engine/render/gui/GUIFont.h"
 #include "engine/render/gui/GUIFontManager.h"
 #include "engine/render/gui/GUIManager.h"
-#include "game/board/GameData.h"
+#include "game/bundle/GameData.h"
 
 #include <algorithm>
 

@@ -18,7 +18,7 @@
 #include "framework/Profile.h"
 #include "framework/ProfileManager.h"
 #include "framework/SoundPlayer.h"
-#include "game/board/GameData.h"
+#include "game/bundle/GameData.h"
 #include "game/board/ParticleBurst.h"
 #include "game/screens/GUIWindowShown.h"
 

@@ -1,7 +1,7 @@
 #include "game/screens/GUIGameLogicExitWindow.h"
 
 #include "engine/render/gui/GUIManager.h"
-#include "game/board/GameData.h"
+#include "game/bundle/GameData.h"
 
 namespace Petalwork {
 

@@ -22,10 +22,8 @@
 #include "framework/ProfileBase.h"
 #include "framework/ProfileManagerBase.h"
 #include "game/board/BasketProgress.h"
-#include "game/board/CellManager.h"
-#include "game/board/GameData.h"
-#include "game/board/GameLogic.h"
-#include "game/board/LevelComplete.h"
+#include "game/bundle/GameData.h"
+#include "game/level/LevelView.h"
 #include "game/board/ParticleBurst.h"
 #include "game/board/ScoreManager.h"
 #include "game/board/model/LevelProgress.h"
@@ -262,18 +260,23 @@ size_t GUIGameLogicWindow::VisibleMarks() const
 
 void GUIGameLogicWindow::Show(GameFramework::GameLogicBase* shownLevel)
 {
-    LevelParts found;
-    found.level = shownLevel;
-    if (auto* running = dynamic_cast<GameLogic*>(shownLevel)) {
-        found.scoreManager = &running->GetScoreManager();
-        found.basketProgress = &running->GetBasketProgress();
-        found.levelProgress = &running->GetLevelProgress();
-        found.tallyClosed = &running->GetLevelComplete().closing;
-        found.lifeGained = &running->lifeGainedThisFrame;
-        found.lifeLost = &running->lifeLostThisFrame;
-        found.noMoreMoves = &running->GetCellManager().noMoreMoves;
-    }
-    Attach(found);
+    // The game's level shows itself through its view; a bare framework level has none.
+    Attach({shownLevel, dynamic_cast<const LevelView*>(shownLevel)});
+}
+
+const ScoreManager* GUIGameLogicWindow::Scores() const
+{
+    return parts.view != nullptr ? parts.view->Scores() : nullptr;
+}
+
+const BasketProgress* GUIGameLogicWindow::Baskets() const
+{
+    return parts.view != nullptr ? parts.view->Baskets() : nullptr;
+}
+
+const LevelProgress* GUIGameLogicWindow::Progress() const
+{
+    return parts.view != nullptr ? parts.view->Progress() : nullptr;
 }
 
 void GUIGameLogicWindow::Attach(const LevelParts& levelParts)
@@ -294,10 +297,10 @@ void GUIGameLogicWindow::Attach(const LevelParts& levelParts)
     for (Model* model : {bar, line})
         if (model != nullptr && model->animationControl != nullptr)
             model->animationControl->time = 0.0f;
-    if (parts.level != nullptr && parts.levelProgress != nullptr && flowerIcon != nullptr &&
+    if (parts.level != nullptr && Progress() != nullptr && flowerIcon != nullptr &&
         flowerIcon->shaderUser != nullptr) {
         const std::vector<int32_t>& kinds = parts.level->GetStageInfo().flowerKinds;
-        const size_t target = static_cast<size_t>(std::max(parts.levelProgress->targetKind, 0));
+        const size_t target = static_cast<size_t>(std::max(Progress()->targetKind, 0));
         if (target < kinds.size())
             flowerIcon->shaderUser->stageTime[0] = static_cast<float>(kinds[target]);
     }
@@ -309,13 +312,7 @@ void GUIGameLogicWindow::Attach(const LevelParts& levelParts)
 void GUIGameLogicWindow::Hide()
 {
     GUIGameLogicWindowBase::Hide();
-    parts.level = nullptr;
-    parts.basketProgress = nullptr;
-    parts.levelProgress = nullptr;
-    parts.tallyClosed = nullptr;
-    parts.lifeGained = nullptr;
-    parts.lifeLost = nullptr;
-    parts.noMoreMoves = nullptr;
+    parts = {};
     for (ParticleSystem* effect : {goalEffect, lifeGainedEffect, lifeLostEffect}) {
         StopEffect(effect);
         if (effect != nullptr && effect->spriteGroup != nullptr)
@@ -352,8 +349,8 @@ void GUIGameLogicWindow::SetActive(bool flag)
     slideMode = SlideMode::SlidingIn;
     SetModelDrawn(body, true);
     SetModelDrawn(bar, true);
-    const bool known = parts.levelProgress != nullptr;
-    const bool targetGoal = known && parts.levelProgress->goalKind == targetGoalKind;
+    const bool known = Progress() != nullptr;
+    const bool targetGoal = known && Progress()->goalKind == targetGoalKind;
     SetModelDrawn(goalIcon, known && !targetGoal);
     SetModelDrawn(flowerIcon, targetGoal);
     for (GUIWindow* window : {root, scoreWindow, goalWindow, captionWindow, basketTextWindow})
@@ -437,7 +434,7 @@ void GUIGameLogicWindow::Update()
     QueueStatistics();
     QueueMessages(dt);
     QueuePopups();
-    if (parts.tallyClosed != nullptr && *parts.tallyClosed && !markTaken) {
+    if (parts.view != nullptr && parts.view->TallyClosing() && !markTaken) {
         ++levelsWon;
         markTaken = true;
         RebuildLivesAndMarks();
@@ -456,7 +453,7 @@ void GUIGameLogicWindow::QueueScoreAndGoal()
                          VantoranEngine::UIntToWideString(static_cast<unsigned>(std::max<int64_t>(total, 0))),
                          ownFontSize);
     goalWindow->position = {goalAnchor.x, goalAnchor.y - slideOffset};
-    const LevelProgress* progress = parts.levelProgress;
+    const LevelProgress* progress = Progress();
     if (progress == nullptr)
         return;
     goalWindow->AddText({0.0f, 0.0f}, white, centredBothWays, goalFont,
@@ -482,10 +479,10 @@ void GUIGameLogicWindow::QueueCaption()
 
 void GUIGameLogicWindow::QueueBasketCounts()
 {
-    if (parts.basketProgress == nullptr)
+    if (Baskets() == nullptr)
         return;
     const VantoranEngine::GUIFont* font = fontManager->GetFont(basketCountFont);
-    for (const BasketProgress::Entry& entry : parts.basketProgress->GetBaskets()) {
+    for (const BasketProgress::Entry& entry : Baskets()->GetBaskets()) {
         const Basket* basket = entry.basket.get();
         if (basket == nullptr)
             continue;
@@ -517,7 +514,7 @@ void GUIGameLogicWindow::RebuildLivesAndMarks()
 {
     const int32_t lives = parts.level != nullptr ? std::max(parts.level->lives, 0) : 0;
     livesShown = parts.level != nullptr ? parts.level->lives : 0;
-    if (parts.lifeLost != nullptr && *parts.lifeLost && !lifeIcons.empty())
+    if (parts.view != nullptr && parts.view->LifeLostThisFrame() && !lifeIcons.empty())
         StartEffectAt(lifeLostEffect, lifeIcons.back());
 
     for (Model*& icon : lifeIcons)
@@ -553,7 +550,7 @@ void GUIGameLogicWindow::RebuildLivesAndMarks()
         const size_t index = std::min<size_t>(levelsWon - 1, levelMarks.size() - 1);
         StartEffectAt(markEffect, levelMarks[index]);
     }
-    if (parts.lifeGained != nullptr && *parts.lifeGained && !lifeIcons.empty())
+    if (parts.view != nullptr && parts.view->LifeGainedThisFrame() && !lifeIcons.empty())
         StartEffectAt(lifeGainedEffect, lifeIcons.back());
 }
 
@@ -586,7 +583,7 @@ bool GUIGameLogicWindow::StepTimeBonus(Vector2& position, float& timer, bool run
 
 void GUIGameLogicWindow::QueueTimeBonus(float dt)
 {
-    const BasketProgress* baskets = parts.basketProgress;
+    const BasketProgress* baskets = Baskets();
     if (baskets == nullptr)
         return;
     const Vector2 at = timeBonusPosition;
@@ -616,9 +613,9 @@ void GUIGameLogicWindow::QueueStatistics()
 
 void GUIGameLogicWindow::QueueMessages(float dt)
 {
-    if (parts.lifeLost != nullptr && *parts.lifeLost)
+    if (parts.view != nullptr && parts.view->LifeLostThisFrame())
         timeOverTimer = messageTime;
-    if (parts.noMoreMoves != nullptr && *parts.noMoreMoves)
+    if (parts.view != nullptr && parts.view->NoMoreMovesThisFrame())
         noMovesTimer = messageTime;
     struct Message {
         float& timer;
@@ -634,7 +631,7 @@ void GUIGameLogicWindow::QueueMessages(float dt)
 
 void GUIGameLogicWindow::QueuePopups()
 {
-    const ScoreManager* popups = parts.scoreManager;
+    const ScoreManager* popups = Scores();
     if (popups == nullptr)
         return;
     const VantoranEngine::GUIFont* pointFont = fontManager->GetFont(popupFont);

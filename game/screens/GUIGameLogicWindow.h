@@ -47,21 +47,17 @@ namespace Petalwork {
 class BasketProgress;
 class GameData;
 class LevelProgress;
+class LevelView;
 class ScoreManager;
 struct GameSettings;
 
 class GUIGameLogicWindow : public GameFramework::GUIGameLogicWindowBase {
 public:
-    // What the panel reads of the running level; every pointer may be null (that part is not shown).
+    // What the panel reads of the running level: the framework's level and the game's view of it; either
+    // may be null (what it would show is not shown).
     struct LevelParts {
         GameFramework::GameLogicBase* level = nullptr;
-        ScoreManager* scoreManager = nullptr;
-        BasketProgress* basketProgress = nullptr;
-        LevelProgress* levelProgress = nullptr;
-        const bool* tallyClosed = nullptr; // the bonus tally's closing flag
-        const bool* lifeGained = nullptr;  // this frame
-        const bool* lifeLost = nullptr;    // this frame
-        const bool* noMoreMoves = nullptr; // this frame
+        const LevelView* view = nullptr;
     };
 
     enum class SlideMode : int32_t { Idle = 0, SlidingOut = 1, SlidingIn = 2 };
@@ -84,7 +80,7 @@ public:
     ~GUIGameLogicWindow() override;
 
     void Update() override;
-    // Attaches the level with the parts the panel can find in it, then slides in.
+    // Attaches the level, read through its view when it has one, then slides in.
     void Show(GameFramework::GameLogicBase* level) override;
     // Attaches a level whose parts are given.
     void Attach(const LevelParts& parts);
@@ -142,6 +138,9 @@ private:
     void HideEverything();
     std::vector<VantoranEngine::Model*> LowerModels() const;
     size_t VisibleMarks() const;
+    const ScoreManager* Scores() const;
+    const BasketProgress* Baskets() const;
+    const LevelProgress* Progress() const;
 
     void StepSlide(float dt);
     void StartPendingGoalEffect();

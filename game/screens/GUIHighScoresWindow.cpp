@@ -4,7 +4,7 @@
 #include "engine/render/ShaderManager.h"
 #include "engine/render/gui/GUIManager.h"
 #include "framework/HighScoresTable.h"
-#include "game/board/GameData.h"
+#include "game/bundle/GameData.h"
 #include "game/screens/GUIWindowShown.h"
 
 namespace Petalwork {

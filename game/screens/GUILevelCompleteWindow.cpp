@@ -1,7 +1,7 @@
 #include "game/screens/GUILevelCompleteWindow.h"
 
 #include "framework/SoundPlayer.h"
-#include "game/board/GameData.h"
+#include "game/bundle/GameData.h"
 #include "game/screens/GUIWindowShown.h"
 
 namespace Petalwork {

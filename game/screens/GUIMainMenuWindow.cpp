@@ -11,7 +11,7 @@
 #include "engine/render/gui/GUITextManager.h"
 #include "framework/ProfileBase.h"
 #include "framework/ProfileManagerBase.h"
-#include "game/board/GameData.h"
+#include "game/bundle/GameData.h"
 #include "game/screens/GUIWindowShown.h"
 
 #include <iterator>

@@ -7,7 +7,7 @@
 #include "engine/render/gui/GUIManager.h"
 #include "engine/render/ShaderManager.h"
 #include "engine/render/gui/GUITextManager.h"
-#include "game/board/GameData.h"
+#include "game/bundle/GameData.h"
 #include "game/screens/GUIWindowShown.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "engine/render/gui/GUIManager.h"
 #include "framework/ProfileBase.h"
 #include "framework/ProfileManagerBase.h"
-#include "game/board/GameData.h"
+#include "game/bundle/GameData.h"
 #include "game/screens/GUIWindowShown.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "engine/render/gui/GUIButton.h"
 #include "engine/render/gui/GUIManager.h"
 #include "framework/LevelManager.h"
-#include "game/board/GameData.h"
+#include "game/bundle/GameData.h"
 #include "game/screens/TipPageFile.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
 #include "game/screens/GUIStageCompleteWindow.h"
 
 #include "framework/SoundPlayer.h"
-#include "game/board/GameData.h"
+#include "game/bundle/GameData.h"
 
 namespace Petalwork {
 

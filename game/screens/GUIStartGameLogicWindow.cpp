@@ -21,7 +21,7 @@
 #include "framework/Profile.h"
 #include "framework/ProfileManagerBase.h"
 #include "framework/SoundPlayer.h"
-#include "game/board/GameData.h"
+#include "game/bundle/GameData.h"
 #include "game/screens/GUIBackgroundWindow.h"
 #include "game/screens/GUIComics.h"
 #include "game/screens/GUIFlowerHouse.h"

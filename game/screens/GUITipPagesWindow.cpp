@@ -4,7 +4,7 @@
 #include "engine/core/TimerManager.h"
 #include "engine/render/gui/GUIButton.h"
 #include "engine/render/gui/GUIManager.h"
-#include "game/board/GameData.h"
+#include "game/bundle/GameData.h"
 #include "game/screens/TipPageFile.h"
 
 namespace Petalwork {

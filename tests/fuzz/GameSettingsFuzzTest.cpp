@@ -8,7 +8,7 @@
 #include "engine/core/MessageManager.h"
 #include "engine/core/files/FileManager.h"
 #include "engine/render/Random.h"
-#include "game/board/GameData.h"
+#include "game/bundle/GameData.h"
 #include "game/board/model/BoardFixtureSupport.h"
 #include "game/board/model/BoardLayout.h"
 

@@ -34,12 +34,13 @@
 #include "framework/ProfileManager.h"
 #include "framework/StageInfo.h"
 #include "game/board/CellManager.h"
-#include "game/board/GameData.h"
-#include "game/board/GameLogic.h"
-#include "game/board/GameLogicBackground.h"
-#include "game/board/GameLogicData.h"
+#include "game/bundle/GameData.h"
+#include "game/level/GameLogic.h"
+#include "game/level/GameLogicBackground.h"
+#include "game/level/GameLogicData.h"
 #include "game/screens/GUIGameLogicLoadingWindow.h"
 #include "game/screens/GUITipWindow.h"
+#include "game/screens/LevelWindowSet.h"
 #include "engine/render/gui/GUIButton.h"
 #include "platform/window/WindowApi.h"
 #include "platform/window/WindowTest.h"
@@ -102,9 +103,11 @@ public:
             levelBackground = std::make_unique<Petalwork::GameLogicBackground>(
                 level, *data, *engine->modelManager, engine->guiManager->GetCamera(), GetGameData()->butterflyModels);
         const double begun = NowMs();
-        auto made = std::make_unique<TimedGameLogic>(level, stage, lives, *engine, soundPlayer.get(), *GetGameData(),
-                                                     data, static_cast<Petalwork::ProfileManager*>(profiles.get()),
-                                                     &levelBackground, language->current->code);
+        auto made = BuildLevel([&](Petalwork::LevelWindows& windows) {
+            return std::make_unique<TimedGameLogic>(level, stage, lives, *engine, soundPlayer.get(), *GetGameData(),
+                                                    data, static_cast<Petalwork::ProfileManager*>(profiles.get()),
+                                                    &levelBackground, windows);
+        });
         buildMs = NowMs() - begun;
         return made;
     }
@@ -162,7 +165,7 @@ private:
 void CloseTips(Petalwork::Game& game, Petalwork::GameLogic& level)
 {
     Pointer pointer(game);
-    Petalwork::GUITipWindow& tips = level.GetTipWindow();
+    Petalwork::GUITipWindow& tips = *game.WindowsOf(&level)->GetTipWindow();
     for (int clicks = 0; !tips.IsFinished() && clicks < 100; ++clicks) {
         if (!WaitFor(game, [&] {
                 return tips.IsFinished() || (tips.GetState() == Petalwork::GUITipPagesWindow::PageState::Shown &&

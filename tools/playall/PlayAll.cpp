@@ -25,7 +25,7 @@
 #include "framework/Profile.h"
 #include "framework/ProfileBase.h"
 #include "framework/ProfileManagerBase.h"
-#include "game/board/GameLogic.h"
+#include "game/level/GameLogic.h"
 #include "game/screens/GUIStartGameLogicWindow.h"
 #include "platform/input/DirectInput.h"
 #include "platform/window/WindowTest.h"

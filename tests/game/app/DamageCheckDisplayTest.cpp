@@ -10,7 +10,7 @@
 #include "engine/core/Engine.h"
 #include "framework/GameLogicBase.h"
 #include "game/board/model/LevelProgress.h"
-#include "game/board/GameLogic.h"
+#include "game/level/GameLogic.h"
 #include "platform/d3d7/D3D7Test.h"
 
 #include "tests/game/app/GameWorld.h"

@@ -12,7 +12,7 @@
 #include "engine/render/gui/GUIManager.h"
 #include "framework/ProfileBase.h"
 #include "framework/ProfileManagerBase.h"
-#include "game/board/GameData.h"
+#include "game/bundle/GameData.h"
 #include "game/screens/GUICreditsWindow.h"
 #include "game/screens/GUIMainMenuWindow.h"
 #include "game/screens/GUIWelcomeWindow.h"

@@ -9,7 +9,7 @@
 #include "engine/render/AnimationControl.h"
 #include "engine/render/Model.h"
 #include "framework/GUIOptionsWindowBase.h"
-#include "game/board/GameData.h"
+#include "game/bundle/GameData.h"
 #include "framework/ProfileBase.h"
 #include "framework/ProfileManagerBase.h"
 #include "game/screens/GUIContinueGameLogicWindow.h"

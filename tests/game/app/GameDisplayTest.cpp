@@ -10,7 +10,7 @@
 #include "framework/MusicTrack.h"
 #include "framework/SoundEntry.h"
 #include "framework/SoundPlayer.h"
-#include "game/board/GameData.h"
+#include "game/bundle/GameData.h"
 #include "platform/os/Registry.h"
 #include "platform/window/WindowTest.h"
 #include "TempFolder.h"

@@ -17,7 +17,7 @@
 #include "framework/GUILoadingWindowBase.h"
 #include "framework/Profile.h"
 #include "framework/ProfileManager.h"
-#include "game/board/GameLogic.h"
+#include "game/level/GameLogic.h"
 #include "game/board/model/LevelProgress.h"
 #include "game/screens/GUIComics.h"
 #include "game/screens/GUIContinueGameLogicWindow.h"

@@ -9,12 +9,13 @@
 #include "framework/LevelManagerBase.h"
 #include "framework/ProfileBase.h"
 #include "framework/ProfileManager.h"
-#include "game/board/GameLogic.h"
-#include "game/board/GameLogicBackground.h"
-#include "game/board/LevelComplete.h"
+#include "game/level/GameLogic.h"
+#include "game/level/GameLogicBackground.h"
+#include "game/level/LevelComplete.h"
 #include "game/screens/GUIGameLogicWindow.h"
 #include "game/screens/GUILevelCompleteWindow.h"
 #include "game/screens/GUITipWindow.h"
+#include "game/screens/LevelWindowSet.h"
 #include "platform/window/WindowTest.h"
 #include "tests/game/app/GameWorld.h"
 #include "tests/game/app/ScriptedPlayer.h"
@@ -48,7 +49,7 @@ TEST_F(LevelPlay, AScriptedPlayerWinsStageOneLevelOneThroughTheMouse)
     EXPECT_TRUE(game->levelBackground->IsVisible());
 
     // The level's tips hold the board until the player has paged through them.
-    EXPECT_FALSE(level->GetTipWindow().IsFinished());
+    EXPECT_FALSE(player.Windows()->GetTipWindow()->IsFinished());
     ASSERT_TRUE(player.PassLevelDialogs()) << player.failure;
 
     ScriptedPlayer::LevelRun run;

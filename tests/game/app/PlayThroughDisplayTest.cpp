@@ -20,7 +20,7 @@
 #include "framework/Profile.h"
 #include "framework/ProfileManagerBase.h"
 #include "game/board/BasketProgress.h"
-#include "game/board/GameLogic.h"
+#include "game/level/GameLogic.h"
 #include "game/board/model/LevelProgress.h"
 #include "game/screens/GUIFlowerHouse.h"
 #include "game/screens/GUIGameComics.h"
@@ -28,6 +28,7 @@
 #include "game/screens/GUIMainMenuWindow.h"
 #include "game/screens/GUIRelaxModeWindow.h"
 #include "game/screens/GUIStartGameLogicWindow.h"
+#include "game/screens/LevelWindowSet.h"
 #include "platform/input/DirectInput.h"
 #include "tests/game/app/GameWorld.h"
 #include "tests/game/app/ScriptedPlayer.h"
@@ -140,8 +141,8 @@ TEST_F(PlayThrough, FromAFreshFolderThroughTheFirstStageAndItsFlowerToTheSecondS
                 player.AnswerDialogs();
                 return level->lives == 0;
             }, 300));
-            ASSERT_NE(level->GetRelaxModeWindow(), nullptr);
-            EXPECT_EQ(level->GetRelaxModeWindow()->GetAnswer(), GUIRelaxModeWindow::Answer::No);
+            ASSERT_NE(player.Windows()->GetRelaxModeWindow(), nullptr);
+            EXPECT_EQ(player.Windows()->GetRelaxModeWindow()->GetAnswer(), GUIRelaxModeWindow::Answer::No);
             EXPECT_EQ(level->GetState(), LevelState::Playing);
             // The time is lost, not the level: the clock starts again from the full time and the goal from 0.
             player.Tick();
@@ -230,7 +231,7 @@ TEST_F(PlayThrough, ALevelWonInRelaxModeAfterTheRelaxQuestion)
     const_cast<LevelClock&>(level->GetBasketProgress().Clock()).timeLeft = 1.0f;
     GUIRelaxModeWindow* question = nullptr;
     ASSERT_TRUE(player.WaitFor([&] {
-        question = level->GetRelaxModeWindow();
+        question = player.Windows()->GetRelaxModeWindow();
         return question != nullptr && question->AcceptsInput() && question->GetYesButton() != nullptr;
     }, 300));
     ASSERT_TRUE(player.ClickUntil(question->GetYesButton(), [&] { return question->IsAnswered(); }));
@@ -255,7 +256,7 @@ TEST_F(PlayThrough, ALevelWonInRelaxModeAfterTheRelaxQuestion)
     EXPECT_EQ(level->GetBasketProgress().Clock().timeLeft, 1.0f);
     EXPECT_EQ(level->GetState(), LevelState::Playing);
     EXPECT_EQ(level->lives, 0);
-    EXPECT_EQ(level->GetRelaxModeWindow(), nullptr) << "the question is asked once";
+    EXPECT_EQ(player.Windows()->GetRelaxModeWindow(), nullptr) << "the question is asked once";
 
     ScriptedPlayer::LevelRun run;
     ASSERT_TRUE(player.PlayToWin(run)) << player.failure;

@@ -42,6 +42,7 @@ class CellLogic;
 class Game;
 class GameLogic;
 class GUIStartGameLogicWindow;
+class LevelWindowSet;
 } // namespace Petalwork
 
 class ScriptedPlayer {
@@ -114,6 +115,8 @@ public:
 
     // The running level as the game's own type, or null.
     Petalwork::GameLogic* Level() const;
+    // The running level's tips and questions (null without a level).
+    Petalwork::LevelWindowSet* Windows() const;
     Petalwork::GUIStartGameLogicWindow* StageScreen() const;
     // The board takes the next swap: every chip on a cell rests, no cell is empty, nothing is left to
     // resolve, the last move has ended (its combo counted). Chips still flying off the board are not

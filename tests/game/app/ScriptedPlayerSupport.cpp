@@ -22,7 +22,7 @@
 #include "game/board/BasketProgress.h"
 #include "game/board/CellManager.h"
 #include "game/board/ChipManager.h"
-#include "game/board/GameLogic.h"
+#include "game/level/GameLogic.h"
 #include "game/board/ModelPlayer.h"
 #include "game/board/Scissors.h"
 #include "game/board/model/ConnectionManager.h"
@@ -37,6 +37,7 @@
 #include "game/screens/GUIStartGameLogicWindow.h"
 #include "game/screens/GUITipWindow.h"
 #include "game/screens/GUIWelcomeWindow.h"
+#include "game/screens/LevelWindowSet.h"
 #include "platform/input/DirectInput.h"
 #include "platform/os/Clock.h"
 #include "platform/window/WindowApi.h"
@@ -395,6 +396,11 @@ GameLogic* ScriptedPlayer::Level() const
     return game ? dynamic_cast<GameLogic*>(game->level.get()) : nullptr;
 }
 
+LevelWindowSet* ScriptedPlayer::Windows() const
+{
+    return game ? game->WindowsOf(game->level.get()) : nullptr;
+}
+
 bool ScriptedPlayer::ReadyToSwap() const
 {
     const GameLogic* level = Level();
@@ -613,8 +619,7 @@ bool ScriptedPlayer::PlantFlower()
 
 bool ScriptedPlayer::PassLevelDialogs()
 {
-    GameLogic* level = Level();
-    GUITipWindow& tips = level->GetTipWindow();
+    GUITipWindow& tips = *Windows()->GetTipWindow();
     while (!tips.IsFinished()) {
         if (!WaitFor([&] { return tips.IsFinished() || PressPage(*this, &tips); }))
             return Fail("the level's tips did not take the OK button");
@@ -624,15 +629,15 @@ bool ScriptedPlayer::PassLevelDialogs()
 
 bool ScriptedPlayer::AnswerDialogs()
 {
-    GameLogic* level = Level();
-    if (level == nullptr)
+    LevelWindowSet* windows = Windows();
+    if (windows == nullptr)
         return false;
-    if (GUIRelaxModeWindow* relax = level->GetRelaxModeWindow();
+    if (GUIRelaxModeWindow* relax = windows->GetRelaxModeWindow();
         relax != nullptr && relax->AcceptsInput() && !relax->IsAnswered() && relax->GetNoButton() != nullptr) {
         Click(relax->GetNoButton());
         return true;
     }
-    return PressPage(*this, level->GetOrderWindow()) || PressPage(*this, &level->GetTipWindow());
+    return PressPage(*this, windows->GetOrderWindow()) || PressPage(*this, windows->GetTipWindow());
 }
 
 bool ScriptedPlayer::DropSelection()

@@ -5,7 +5,7 @@
 #include "game/board/BasketProgress.h"
 #include "game/board/BasketResources.h"
 #include "game/board/BoardSettings.h"
-#include "game/board/GameData.h"
+#include "game/bundle/GameData.h"
 #include "game/board/ModelPlayer.h"
 #include "game/board/ScoreManager.h"
 #include "game/board/model/LevelProgress.h"

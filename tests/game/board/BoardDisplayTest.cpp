@@ -6,7 +6,7 @@
 #include "game/board/Cell.h"
 #include "game/board/Chip.h"
 #include "game/board/ChipModels.h"
-#include "game/board/GameData.h"
+#include "game/bundle/GameData.h"
 #include "game/board/ScoreManager.h"
 #include "game/board/model/BoardLayout.h"
 #include "game/board/model/GameSettings.h"

@@ -7,7 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gui/GUIManager.h"
-#include "game/board/GameData.h"
+#include "game/bundle/GameData.h"
 #include "platform/d3d7/D3D7.h"
 #include "platform/d3d7/D3D7Test.h"
 #include "platform/window/WindowTest.h"

@@ -1,6 +1,6 @@
 #include "game/board/BoardSettings.h"
 
-#include "game/board/GameData.h"
+#include "game/bundle/GameData.h"
 #include "game/board/model/GameSettings.h"
 
 #include "engine/core/MemoryManager.h"

@@ -7,7 +7,7 @@
 #include "game/board/CellManager.h"
 #include "game/board/ChipManager.h"
 #include "game/board/EngineRandom.h"
-#include "game/board/GameData.h"
+#include "game/bundle/GameData.h"
 #include "game/board/ModelPlayer.h"
 #include "game/board/Scissors.h"
 #include "framework/LevelInfo.h"

@@ -13,7 +13,7 @@
 #include "engine/render/gui/GUIFont.h"
 #include "engine/render/gui/GUIFontManager.h"
 #include "framework/ProfileManager.h"
-#include "game/board/GameData.h"
+#include "game/bundle/GameData.h"
 #include "platform/input/DirectInput.h"
 #include "platform/os/CodePage.h"
 #include "tools/formats/FontWriter.h"

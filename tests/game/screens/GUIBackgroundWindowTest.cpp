@@ -14,7 +14,7 @@
 #include "framework/Profile.h"
 #include "framework/ProfileManager.h"
 #include "framework/SoundPlayer.h"
-#include "game/board/GameData.h"
+#include "game/bundle/GameData.h"
 #include "game/screens/GUIFlowerHouse.h"
 
 #include <cstring>

@@ -17,7 +17,7 @@
 #include "framework/Profile.h"
 #include "framework/ProfileManager.h"
 #include "framework/SoundPlayer.h"
-#include "game/board/GameData.h"
+#include "game/bundle/GameData.h"
 #include "tests/game/board/BurstRegion.h"
 
 #include <cstring>

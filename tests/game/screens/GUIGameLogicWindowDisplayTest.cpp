@@ -3,12 +3,13 @@
 // panel (each region differs from the frame without it).
 
 #include "game/screens/GUIGameLogicWindow.h"
+#include "game/screens/LevelWindowSet.h"
 
 #include "game/board/Basket.h"
 #include "game/board/BasketProgress.h"
 #include "game/board/CellManager.h"
-#include "game/board/GameData.h"
-#include "game/board/GameLogic.h"
+#include "game/bundle/GameData.h"
+#include "game/level/GameLogic.h"
 #include "game/board/model/LevelProgress.h"
 
 #include "engine/core/Config.h"
@@ -66,6 +67,7 @@ protected:
     {
         panel.reset();
         level.reset();
+        windows.reset();
         profiles.reset();
         levels.reset();
         data.reset();
@@ -81,8 +83,10 @@ protected:
         engine->Update();
         engine->timerManager->frameTime = 0.05f;
         panel->Update();
-        if (level)
+        if (level) {
+            windows->Update();
             level->Update();
+        }
         engine->EndFrame();
     }
 
@@ -122,6 +126,7 @@ protected:
     std::unique_ptr<GameData> data;
     std::unique_ptr<LevelManager> levels;
     std::unique_ptr<ProfileManager> profiles;
+    std::unique_ptr<LevelWindowSet> windows;
     std::unique_ptr<GameLogic> level;
     std::unique_ptr<GUIGameLogicWindow> panel;
 };
@@ -133,8 +138,9 @@ TEST_F(GUIGameLogicWindowDisplayTest, ALevelInPlayShowsTheBoardBothConveyorsAndT
     // A level of two conveyors without tips.
     const GameFramework::LevelPosition position{3, 4};
     ASSERT_EQ(levels->GetLevel(position).levelKind, 8);
+    windows = std::make_unique<LevelWindowSet>(*data, engine.get(), "ru");
     level = std::make_unique<GameLogic>(levels->GetLevel(position), levels->GetStage(position.stage), 2, *engine,
-                                        nullptr, *data, nullptr, profiles.get(), nullptr, "ru");
+                                        nullptr, *data, nullptr, profiles.get(), nullptr, *windows);
     panel->Show(level.get());
     for (int i = 0; i < 600 && level->GetBasketProgress().GetBaskets().size() < 2; ++i)
         Frame();
@@ -189,6 +195,7 @@ TEST_F(GUIGameLogicWindowDisplayTest, ALevelInPlayShowsTheBoardBothConveyorsAndT
                                        GUIGameLogicWindow::GoalText(8, level->GetLevelProgress().count,
                                                                     level->GetLevelProgress().goal);
     EXPECT_TRUE(goalQueued);
+    windows->Update();
     level->Update();
     engine->EndFrame();
 

@@ -14,6 +14,7 @@
 #include "game/board/ScoreManager.h"
 #include "game/board/model/GameSettings.h"
 #include "game/board/model/LevelProgress.h"
+#include "game/level/LevelView.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemManager.h"
 #include "engine/render/SpriteGroup.h"
@@ -25,6 +26,24 @@ using Petalwork::GUIGameLogicWindow;
 using Slide = GUIGameLogicWindow::SlideMode;
 
 namespace {
+
+// A level's view over flags the test sets.
+struct StubView final : Petalwork::LevelView {
+    const Petalwork::ScoreManager* scores = nullptr;
+    const Petalwork::LevelProgress* progress = nullptr;
+    bool tallyClosed = false;
+    bool lifeGained = false;
+    bool lifeLost = false;
+    bool noMoreMoves = false;
+
+    const Petalwork::ScoreManager* Scores() const override { return scores; }
+    const Petalwork::BasketProgress* Baskets() const override { return nullptr; }
+    const Petalwork::LevelProgress* Progress() const override { return progress; }
+    bool TallyClosing() const override { return tallyClosed; }
+    bool LifeGainedThisFrame() const override { return lifeGained; }
+    bool LifeLostThisFrame() const override { return lifeLost; }
+    bool NoMoreMovesThisFrame() const override { return noMoreMoves; }
+};
 
 class GUIGameLogicWindowTest : public DialogFixture {
 protected:
@@ -112,15 +131,9 @@ protected:
 
     GUIGameLogicWindow::LevelParts Parts()
     {
-        GUIGameLogicWindow::LevelParts parts;
-        parts.level = level.get();
-        parts.levelProgress = progress.get();
-        parts.scoreManager = popups.get();
-        parts.tallyClosed = &tallyClosed;
-        parts.lifeGained = &lifeGained;
-        parts.lifeLost = &lifeLost;
-        parts.noMoreMoves = &noMoreMoves;
-        return parts;
+        view.progress = progress.get();
+        view.scores = popups.get();
+        return {level.get(), &view};
     }
 
     std::function<void()> Update()
@@ -161,10 +174,11 @@ protected:
     std::unique_ptr<GameFramework::GameLogicBase> level;
     std::unique_ptr<Petalwork::LevelProgress> progress;
     std::unique_ptr<Petalwork::ScoreManager> popups;
-    bool tallyClosed = false;
-    bool lifeGained = false;
-    bool lifeLost = false;
-    bool noMoreMoves = false;
+    StubView view;
+    bool& tallyClosed = view.tallyClosed;
+    bool& lifeGained = view.lifeGained;
+    bool& lifeLost = view.lifeLost;
+    bool& noMoreMoves = view.noMoreMoves;
     std::unique_ptr<GUIGameLogicWindow> panel;
 };
 

@@ -1,4 +1,4 @@
-#include "game/board/LevelBonus.h"
+#include "game/level/LevelBonus.h"
 
 namespace Petalwork {
 

@@ -3,11 +3,11 @@
 
 #include "game/board/ChipManager.h"
 #include "game/board/EngineRandom.h"
-#include "game/board/LevelComplete.h"
+#include "game/level/LevelComplete.h"
 #include "game/board/ModelPlayer.h"
 
-#include "BoardEngineFixture.h"
-#include "BurstRegion.h"
+#include "tests/game/board/BoardEngineFixture.h"
+#include "tests/game/board/BurstRegion.h"
 #include "engine/core/TimerManager.h"
 #include "engine/render/ModelManager.h"
 #include "engine/render/ParticleSystemManager.h"

@@ -1,4 +1,4 @@
-#include "game/board/GameData.h"
+#include "game/bundle/GameData.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Error.h"

@@ -1,4 +1,4 @@
-#include "game/board/GameLogicData.h"
+#include "game/level/GameLogicData.h"
 
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"

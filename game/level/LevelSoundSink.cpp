@@ -1,4 +1,4 @@
-#include "game/board/LevelSoundSink.h"
+#include "game/level/LevelSoundSink.h"
 
 #include "framework/SoundPlayer.h"
 

@@ -1,7 +1,7 @@
 // The running level's rules that stand on their own: extra lives by score, the level bonuses at the
 // boundaries of their counters, the relax-mode offer and the order tips.
 
-#include "game/board/GameLogic.h"
+#include "game/level/GameLogic.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,9 @@
 // and its board file, owns every in-level part, fills the score table, runs the parts in a fixed order
 // each frame, gives extra lives by score, takes the board away while paused and brings it back, and runs
 // the end of a won level (time, baskets and scissors into points, the bonus tally) and of a failed one
-// (a spare life spent, or the board cleared and the level lost). It reports through its state.
+// (a spare life spent, or the board cleared and the level lost). It reports through its state, shows
+// itself to the panel through LevelView, and asks its owner for its tip, relax and order windows
+// (LevelWindows).
 //
 // Rules:
 // - Construction order: score table, the inert window, the flower screen, the board file, then the
@@ -19,7 +21,8 @@
 // - Main thread only; every clock runs on the engine's frame time.
 
 #include "framework/GameLogicBase.h"
-#include "game/board/LevelBonus.h"
+#include "game/level/LevelBonus.h"
+#include "game/level/LevelView.h"
 
 #include <memory>
 #include <optional>
@@ -44,12 +47,10 @@ class EngineRandom;
 class GameData;
 class GameLogicBackground;
 class GameLogicData;
-class GUIOrderWindow;
-class GUIRelaxModeWindow;
-class GUITipWindow;
 class LevelComplete;
 class LevelProgress;
 class LevelSoundSink;
+class LevelWindows;
 class LoopingSoundSink;
 class MoveLineManager;
 class ParticleManager;
@@ -61,7 +62,7 @@ class ScoreManager;
 class ScorePopupGroups;
 struct GameSettings;
 
-class GameLogic : public GameFramework::GameLogicBase {
+class GameLogic : public GameFramework::GameLogicBase, public LevelView {
 public:
     static constexpr int flowerScreenClose = 0; // frames 0-15
     static constexpr int flowerScreenOpen = 1;  // frames 15-30
@@ -97,13 +98,13 @@ public:
         bool manyLayers = false;
     };
 
-    // `background` is the game object's slot: the level shows what it holds and never owns it. The tip
-    // windows read their texts under `languageCode`. Sounds go to the sound player, or to `soundSink` when
-    // one is given (tests record them there).
+    // `background` is the game object's slot: the level shows what it holds and never owns it. `windows` are
+    // the owner's, opened here and closed by the destructor. Sounds go to the sound player, or to
+    // `soundSink` when one is given (tests record them there).
     GameLogic(const GameFramework::LevelInfo& level, const GameFramework::StageInfo& stage, int32_t lives,
               VantoranEngine::Engine& engine, GameFramework::SoundPlayer* soundPlayer, GameData& gameData,
               GameLogicData* levelData, ProfileManager* profiles, std::unique_ptr<GameLogicBackground>* background,
-              const std::string& languageCode, LoopingSoundSink* soundSink = nullptr);
+              LevelWindows& windows, LoopingSoundSink* soundSink = nullptr);
     ~GameLogic() override;
 
     void Update() override;
@@ -132,11 +133,17 @@ public:
     MoveLineManager& GetMoveLineManager() const { return *moveLineManager; }
     PowerupManager& GetPowerupManager() const { return *powerupManager; }
     VantoranEngine::Model* GetFlowerScreen() const { return flowerScreen; }
-    GUITipWindow& GetTipWindow() const { return *tipWindow; }
-    GUIRelaxModeWindow* GetRelaxModeWindow() const { return relaxWindow.get(); }
-    GUIOrderWindow* GetOrderWindow() const { return orderWindow.get(); }
     EndCounters GetEndCounters() const;
     bool IsRelaxMode() const { return relaxMode; }
+
+    // The panel's view.
+    const ScoreManager* Scores() const override { return scoreManager.get(); }
+    const BasketProgress* Baskets() const override { return basketProgress.get(); }
+    const LevelProgress* Progress() const override { return levelProgress.get(); }
+    bool TallyClosing() const override;
+    bool LifeGainedThisFrame() const override { return lifeGainedThisFrame; }
+    bool LifeLostThisFrame() const override { return lifeLostThisFrame; }
+    bool NoMoreMovesThisFrame() const override;
 
     bool lifeGainedThisFrame = false;
     bool lifeLostThisFrame = false;
@@ -173,6 +180,7 @@ private:
     GameLogicData* levelData;
     ProfileManager* profiles;
     std::unique_ptr<GameLogicBackground>* background;
+    LevelWindows& windows;
     bool relaxMode = false;
 
     std::unique_ptr<Parts> parts; // prototypes, contexts and adapters the parts keep references to
@@ -195,9 +203,6 @@ private:
     std::unique_ptr<ConnectionManager> connectionManager;
     std::unique_ptr<MoveLineManager> moveLineManager;
     std::unique_ptr<LevelComplete> levelComplete;
-    std::unique_ptr<GUITipWindow> tipWindow;
-    std::unique_ptr<GUIRelaxModeWindow> relaxWindow; // when the relax question may be asked
-    std::unique_ptr<GUIOrderWindow> orderWindow;     // after the last level of the second stage
 
     bool firstFrame = true;
     bool goalSoundPlayed = false;

@@ -5,17 +5,18 @@
 #include "game/board/BasketProgress.h"
 #include "game/board/CellManager.h"
 #include "game/board/ChipManager.h"
-#include "game/board/GameData.h"
-#include "game/board/GameLogic.h"
-#include "game/board/GameLogicBackground.h"
-#include "game/board/GameLogicData.h"
-#include "game/board/LevelComplete.h"
+#include "game/bundle/GameData.h"
+#include "game/level/GameLogic.h"
+#include "game/level/GameLogicBackground.h"
+#include "game/level/GameLogicData.h"
+#include "game/level/LevelComplete.h"
 #include "game/board/Scissors.h"
 #include "game/board/ScoreManager.h"
 #include "game/board/model/LevelProgress.h"
 #include "game/screens/GUIOrderWindow.h"
 #include "game/screens/GUIRelaxModeWindow.h"
 #include "game/screens/GUITipWindow.h"
+#include "game/screens/LevelWindowSet.h"
 #include "engine/render/gui/GUIButton.h"
 
 #include "engine/core/Config.h"
@@ -89,14 +90,19 @@ protected:
     void TearDown() override
     {
         level.reset();
+        windows.reset();
         profiles.reset();
         engine->config->Unregister("g_relax_mode");
     }
 
-    void Start(GameFramework::LevelPosition position, int32_t lives)
+    void Start(GameFramework::LevelPosition position, int32_t lives, GameLogicData* bundle = nullptr,
+               std::unique_ptr<GameLogicBackground>* slot = nullptr)
     {
+        // As the game object builds a level: the last one is gone, and the new one has windows of its own.
+        level.reset();
+        windows = std::make_unique<LevelWindowSet>(*data, engine, "ru");
         level = std::make_unique<GameLogic>(levels->GetLevel(position), levels->GetStage(position.stage), lives,
-                                            *engine, nullptr, *data, nullptr, profiles.get(), nullptr, "ru", &sounds);
+                                            *engine, nullptr, *data, bundle, profiles.get(), slot, *windows, &sounds);
     }
 
     // One tick of the level at a fixed frame time; `click` presses a button for this frame.
@@ -106,6 +112,7 @@ protected:
         engine->timerManager->frameTime = dt;
         if (click)
             click->clicked = true;
+        windows->Update();
         level->Update();
         engine->EndFrame();
     }
@@ -143,6 +150,7 @@ protected:
     std::unique_ptr<ProfileManager> profiles;
     GameFramework::ProfileBase* profile = nullptr;
     Recorder sounds;
+    std::unique_ptr<LevelWindowSet> windows; // the level's, as the game object keeps them
     std::unique_ptr<GameLogic> level;
 };
 
@@ -185,7 +193,7 @@ TEST_F(GameLogicDisplayTest, TheTipComesASecondAfterTheBoardShowsAndHoldsTheCloc
 {
     Start({0, 0}, 0);
     ASSERT_FALSE(levels->GetLevel({0, 0}).tips.empty());
-    const GUITipWindow& tip = level->GetTipWindow();
+    const GUITipWindow& tip = *windows->GetTipWindow();
     ASSERT_TRUE(RunUntil([&] { return BoardShown(); }));
     // The frame that showed the board counted its 0.05 s: 0.9 s in all.
     for (int i = 0; i < 17; ++i)
@@ -357,15 +365,13 @@ TEST_F(GameLogicDisplayTest, TheLevelShowsTheBackgroundAndLeavesAnEmptiedSlotAlo
         levels->GetLevel(position), bundle, *engine->modelManager, engine->guiManager->GetCamera(),
         data->butterflyModels);
     EXPECT_FALSE(slot->IsVisible());
-    level = std::make_unique<GameLogic>(levels->GetLevel(position), levels->GetStage(position.stage), 0, *engine,
-                                        nullptr, *data, &bundle, profiles.get(), &slot, "ru", &sounds);
+    Start(position, 0, &bundle, &slot);
     EXPECT_TRUE(slot->IsVisible());
     level.reset();
     EXPECT_FALSE(slot->IsVisible());
 
     // The game object's shutdown deletes the background first: the level finds the slot empty.
-    level = std::make_unique<GameLogic>(levels->GetLevel(position), levels->GetStage(position.stage), 0, *engine,
-                                        nullptr, *data, &bundle, profiles.get(), &slot, "ru", &sounds);
+    Start(position, 0, &bundle, &slot);
     slot.reset();
     Frame();
     level.reset();
@@ -392,7 +398,7 @@ TEST_F(GameLogicDisplayTest, APendingRelaxQuestionIsAskedAtTheFirstFailure)
         data->flowerScreenModel = c.flowerScreen ? flowerScreen : nullptr;
         Start({0, 0}, c.lives);
         data->flowerScreenModel = flowerScreen;
-        GUIRelaxModeWindow* relax = level->GetRelaxModeWindow();
+        GUIRelaxModeWindow* relax = windows->GetRelaxModeWindow();
         ASSERT_NE(relax, nullptr);
         ASSERT_TRUE(RunUntil([&] { return BoardShown(); }));
         level->GetBasketProgress().failed = true;
@@ -431,8 +437,8 @@ TEST_F(GameLogicDisplayTest, TheOrderTipsAndTheRelaxOfferCloseTheLastLevelOfThei
         const GameFramework::LevelPosition last{stageIndex, static_cast<uint32_t>(levels->GetStage(stageIndex).levelCount - 1)};
         profile->bestPosition = last;
         Start(last, 0);
-        GUIOrderWindow* order = level->GetOrderWindow();
-        GUIRelaxModeWindow* relax = level->GetRelaxModeWindow();
+        GUIOrderWindow* order = windows->GetOrderWindow();
+        GUIRelaxModeWindow* relax = windows->GetRelaxModeWindow();
         EXPECT_EQ(order != nullptr, stageIndex == 1);
         EXPECT_EQ(relax != nullptr, stageIndex == 2);
         EXPECT_EQ(level->relaxOffer, stageIndex == 2);
@@ -466,7 +472,8 @@ TEST_F(GameLogicDisplayTest, AMissingBoardFileIsFatal)
 {
     GameFramework::LevelInfo missing = levels->GetLevel({0, 0});
     missing.boardName = "no_such_board";
+    LevelWindowSet missingWindows(*data, engine, "ru");
     EXPECT_THROW(GameLogic(missing, levels->GetStage(0), 0, *engine, nullptr, *data, nullptr, profiles.get(), nullptr,
-                           "ru", &sounds),
+                           missingWindows, &sounds),
                  VantoranEngine::FatalError);
 }

@@ -1,8 +1,8 @@
 // The level's bundle and the stage background over a headless engine: the background file, its checks,
 // the scene models and butterflies the background makes from it, their depths and their showing.
 
-#include "game/board/GameLogicBackground.h"
-#include "game/board/GameLogicData.h"
+#include "game/level/GameLogicBackground.h"
+#include "game/level/GameLogicData.h"
 
 #include "engine/core/Error.h"
 #include "engine/render/AnimationControl.h"

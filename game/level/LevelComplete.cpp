@@ -1,4 +1,4 @@
-#include "game/board/LevelComplete.h"
+#include "game/level/LevelComplete.h"
 
 #include "engine/render/AnimationControl.h"
 #include "engine/render/Matrix4.h"
@@ -15,7 +15,7 @@
 #include "engine/render/gui/GUIWindow.h"
 #include "framework/ProfileManager.h"
 #include "game/board/Chip.h"
-#include "game/board/GameData.h"
+#include "game/bundle/GameData.h"
 #include "game/board/ModelPlayer.h"
 #include "game/board/ParticleBurst.h"
 #include "game/board/model/ChipManagerLogic.h"

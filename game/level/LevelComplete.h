@@ -19,7 +19,7 @@
 
 #include "framework/LevelInfo.h"
 #include "framework/StageInfo.h"
-#include "game/board/LevelBonus.h"
+#include "game/level/LevelBonus.h"
 #include "game/board/model/BoardTypes.h"
 #include "game/board/model/GameSettings.h"
 #include "game/board/model/RandomSource.h"

@@ -3,7 +3,7 @@
 
 #include "game/board/ChipManager.h"
 #include "game/board/EngineRandom.h"
-#include "game/board/LevelComplete.h"
+#include "game/level/LevelComplete.h"
 
 #include "engine/core/MessageManager.h"
 #include "engine/core/MemoryManager.h"

@@ -1,4 +1,4 @@
-#include "game/board/GameLogic.h"
+#include "game/level/GameLogic.h"
 
 #include "engine/core/Config.h"
 #include "engine/core/Engine.h"
@@ -25,20 +25,18 @@
 #include "game/board/CellManager.h"
 #include "game/board/ChipManager.h"
 #include "game/board/EngineRandom.h"
-#include "game/board/GameData.h"
-#include "game/board/GameLogicBackground.h"
-#include "game/board/GameLogicData.h"
-#include "game/board/LevelComplete.h"
-#include "game/board/LevelSoundSink.h"
+#include "game/bundle/GameData.h"
+#include "game/level/GameLogicBackground.h"
+#include "game/level/GameLogicData.h"
+#include "game/level/LevelComplete.h"
+#include "game/level/LevelSoundSink.h"
+#include "game/level/LevelWindows.h"
 #include "game/board/ModelPlayer.h"
 #include "game/board/ParticleManager.h"
 #include "game/board/ProgramCursor.h"
 #include "game/board/Scissors.h"
 #include "game/board/ScoreManager.h"
 #include "game/board/ScorePopupGroups.h"
-#include "game/screens/GUIOrderWindow.h"
-#include "game/screens/GUIRelaxModeWindow.h"
-#include "game/screens/GUITipWindow.h"
 #include "game/board/model/BoardLayout.h"
 #include "game/board/model/ConnectionManager.h"
 #include "game/board/model/LevelProgress.h"
@@ -94,11 +92,11 @@ struct GameLogic::Parts {
 GameLogic::GameLogic(const GameFramework::LevelInfo& level_, const GameFramework::StageInfo& stage_, int32_t lives_,
                      VantoranEngine::Engine& engine_, GameFramework::SoundPlayer* soundPlayer_, GameData& gameData_,
                      GameLogicData* levelData_, ProfileManager* profiles_,
-                     std::unique_ptr<GameLogicBackground>* background_, const std::string& languageCode,
+                     std::unique_ptr<GameLogicBackground>* background_, LevelWindows& windows_,
                      LoopingSoundSink* soundSink)
     : GameLogicBase(engine_, soundPlayer_, &stage_, &level_, lives_), models(engine_.modelManager.get()),
       gui(engine_.guiManager.get()), gameData(gameData_), settings(*gameData_.settings), levelData(levelData_),
-      profiles(profiles_), background(background_)
+      profiles(profiles_), background(background_), windows(windows_)
 {
     // The board first: a board that cannot be read is fatal, and nothing is made yet that would be left over.
     parts = std::make_unique<Parts>();
@@ -127,15 +125,12 @@ GameLogic::GameLogic(const GameFramework::LevelInfo& level_, const GameFramework
     random = std::make_unique<EngineRandom>();
     cursor = std::make_unique<ProgramCursor>(*engine->window);
     BuildBoard(level->boardName);
-    tipWindow = std::make_unique<GUITipWindow>(gameData, *level, engine);
 
     const auto* profile = profiles ? static_cast<const Profile*>(profiles->GetCurrentProfile()) : nullptr;
     relaxOffer = profile && RelaxOffer(profile->bestPosition, profile->gameCompleted, GetPosition(), stage->levelCount,
                                        engine->config->GetValueText("g_relax_mode"));
-    if (relaxOffer || (profile && profile->relaxQuestionPending))
-        relaxWindow = std::make_unique<GUIRelaxModeWindow>(gameData, engine, languageCode);
-    if (HasOrderTips(GetPosition(), stage->levelCount))
-        orderWindow = std::make_unique<GUIOrderWindow>(gameData, engine, languageCode);
+    windows.Open(*level, relaxOffer || (profile && profile->relaxQuestionPending),
+                 HasOrderTips(GetPosition(), stage->levelCount));
 
     cellManager->AttachConnections(*connectionManager);
     cellManager->SetUpBoard(*moveLineManager);
@@ -207,13 +202,11 @@ GameLogic::~GameLogic()
         gui->DeleteWindow(inertWindow);
     if (flowerScreen && models->models.Remove(flowerScreen))
         delete flowerScreen;
-    tipWindow.reset();
-    orderWindow.reset();
+    windows.Close();
     levelProgress.reset();
     scissors.reset();
     particleManager.reset();
     levelComplete.reset();
-    relaxWindow.reset();
     basketProgress.reset();
     chipManager.reset();
     cellManager.reset();
@@ -290,28 +283,23 @@ void GameLogic::PlaySound(int32_t id)
 
 bool GameLogic::TipFinished() const
 {
-    return tipWindow->IsFinished();
+    return windows.TipsFinished();
 }
 
-namespace {
-
-// Drawn, or still fading out.
-bool OnScreen(const GUIMenuWindow& window)
+bool GameLogic::TallyClosing() const
 {
-    return window.IsShown() || window.IsFrameVisible();
+    return levelComplete->closing;
 }
 
-} // namespace
+bool GameLogic::NoMoreMovesThisFrame() const
+{
+    return cellManager->noMoreMoves;
+}
 
 void GameLogic::RunParts(float dt)
 {
     if (cellManager->boardPhase == CellManagerLogic::Phase::Shown)
         powerupManager->Update(dt);
-    tipWindow->Update();
-    if (relaxWindow)
-        relaxWindow->Update();
-    if (orderWindow)
-        orderWindow->Update();
     BoardInput input;
     if (engine->controls)
         input = CellManager::ReadInput(*engine->controls, *gui);
@@ -415,10 +403,10 @@ void GameLogic::PlayFrame(float dt)
     const bool shown = cellManager->boardPhase == CellManagerLogic::Phase::Shown;
     if (shown && !levelProgress->done)
         levelProgress->idleTime += dt;
-    if (shown && !TipFinished() && !tipWindow->IsShown()) {
+    if (shown && !TipFinished() && !windows.TipsShown()) {
         // The tips come a second after the board is shown.
         if (tipTimer >= tipDelay) {
-            tipWindow->Show(true);
+            windows.ShowTips(true);
             tipTimer = tipDelay;
         } else {
             tipTimer += dt;
@@ -434,8 +422,8 @@ void GameLogic::PauseFrame()
         TakeBoardAway(true);
         PlaySound(levelFadeOutSound);
     }
-    if (!TipFinished() && tipWindow->IsShown())
-        tipWindow->Show(false);
+    if (!TipFinished() && windows.TipsShown())
+        windows.ShowTips(false);
 }
 
 void GameLogic::EndSequence(float dt)
@@ -511,20 +499,22 @@ void GameLogic::EndSequence(float dt)
     if (tallyRunning)
         levelComplete->Update(dt);
     if (cellManager->boardPhase == CellManagerLogic::Phase::Gone && levelComplete->done) {
-        if (relaxOffer && relaxWindow) {
-            if (!OnScreen(*relaxWindow) && !relaxWindow->IsAnswered())
-                relaxWindow->Show(true);
-        } else if (orderWindow) {
-            if (!OnScreen(*orderWindow) && !orderWindow->WasBegun())
-                orderWindow->Begin();
+        if (relaxOffer && windows.HasRelaxQuestion()) {
+            if (!windows.RelaxQuestionOnScreen() && !windows.RelaxQuestionAnswered())
+                windows.AskRelaxQuestion();
+        } else if (windows.HasOrderTips()) {
+            if (!windows.OrderTipsOnScreen() && !windows.OrderTipsBegun())
+                windows.BeginOrderTips();
         } else {
             SetState(LevelState::Won);
             PlaySound(levelEndSound);
             return;
         }
     }
-    const bool relaxDone = relaxOffer && relaxWindow && relaxWindow->IsAnswered() && !OnScreen(*relaxWindow);
-    const bool orderDone = orderWindow && orderWindow->WasBegun() && orderWindow->IsFinished() && !OnScreen(*orderWindow);
+    const bool relaxDone = relaxOffer && windows.HasRelaxQuestion() && windows.RelaxQuestionAnswered() &&
+                           !windows.RelaxQuestionOnScreen();
+    const bool orderDone = windows.HasOrderTips() && windows.OrderTipsBegun() && windows.OrderTipsFinished() &&
+                           !windows.OrderTipsOnScreen();
     if (relaxDone || orderDone) {
         SetState(LevelState::Won);
         PlaySound(levelEndSound);
@@ -555,17 +545,17 @@ void GameLogic::SaveRelaxQuestion()
 bool GameLogic::AskRelaxQuestion()
 {
     const auto* profile = static_cast<const Profile*>(profiles ? profiles->GetCurrentProfile() : nullptr);
-    if (!relaxAnswerTaken && (!profile || !profile->relaxQuestionPending || !relaxWindow))
+    if (!relaxAnswerTaken && (!profile || !profile->relaxQuestionPending || !windows.HasRelaxQuestion()))
         return false;
     if (!relaxAnswerTaken) {
-        if (!relaxWindow->IsAnswered()) {
-            if (!relaxWindow->IsShown())
-                relaxWindow->Show(true);
+        if (!windows.RelaxQuestionAnswered()) {
+            if (!windows.RelaxQuestionShown())
+                windows.AskRelaxQuestion();
             return true;
         }
-        if (OnScreen(*relaxWindow))
+        if (windows.RelaxQuestionOnScreen())
             return true;
-        if (relaxWindow->GetAnswer() != GUIRelaxModeWindow::Answer::Yes) {
+        if (!windows.RelaxAnswerIsYes()) {
             SaveRelaxQuestion();
             return true; // the next frame takes the usual path
         }

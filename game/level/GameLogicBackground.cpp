@@ -1,11 +1,11 @@
-#include "game/board/GameLogicBackground.h"
+#include "game/level/GameLogicBackground.h"
 
 #include "engine/render/AnimationControl.h"
 #include "engine/render/Matrix4.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelManager.h"
 #include "engine/render/Random.h"
-#include "game/board/GameLogicData.h"
+#include "game/level/GameLogicData.h"
 #include "game/board/ModelPlayer.h"
 
 namespace Petalwork {
