@@ -54,6 +54,7 @@
 #include "framework/HighScoresTable.h"
 #include "framework/LanguageManager.h"
 #include "framework/LevelManagerBase.h"
+#include "framework/PlayerProgress.h"
 #include "framework/ProfileBase.h"
 #include "framework/ProfileManagerBase.h"
 #include "framework/SoundPlayer.h"
@@ -150,6 +151,8 @@ void GameBase::Init()
     soundPlayer = std::make_unique<SoundPlayer>(*engine, GetDefaultMusicVolume(), GetDefaultSoundVolume());
     levels = CreateLevelManager();
     profiles = CreateProfileManager();
+    if (profiles && levels) // a game without them has no player to move
+        progress = std::make_unique<PlayerProgress>(*profiles, *levels);
     highScores = std::make_unique<HighScoresTable>(*engine, userDataRoot);
     gameData = CreateGameData();
     cursor = CreateGameCursor();
@@ -403,6 +406,7 @@ void GameBase::DestroyObjects()
     DestroyWindows();
     loadingWindow.reset();
     highScores.reset();
+    progress.reset();
     profiles.reset();
     levels.reset();
     gameData.reset();
@@ -1051,16 +1055,7 @@ void GameBase::HandleLevelWon()
 {
     if (gameLogicWindow != nullptr)
         gameLogicWindow->SetActive(false);
-    ProfileBase* profile = profiles->GetCurrentProfile();
-    const LevelPosition won = level->GetPosition();
-    const LevelPosition next = levels->NextLevelPosition(won);
-    SetProfilePosition(next, *profile);
-    const bool final = IsSamePosition(next, won); // no further level in the game
-    UpdateBestPosition(next, final, *profile);
-    profile->livesCarried = level->lives;
-    profile->totalScore += level->GetScoreKeeper().total;
-    profile->savedGame = !final;
-    profile->Save();
+    progress->LevelWon(level->GetPosition(), level->lives, level->GetScoreKeeper().total);
     ShowWindow(levelCompleteWindow);
 }
 
@@ -1084,7 +1079,6 @@ void GameBase::HandleLevelRestart()
 
 void GameBase::StepBackLevel()
 {
-    ProfileBase* profile = profiles->GetCurrentProfile();
     LevelPosition position = level->GetPosition();
     if (position.level > 0) {
         --position.level;
@@ -1092,7 +1086,7 @@ void GameBase::StepBackLevel()
         --position.stage;
         position.level = levels->GetLevelCount(position.stage) - 1;
     }
-    SetProfilePosition(position, *profile);
+    progress->MoveTo(position);
     CloseLevel();
     ShowWindow(startGameLogicWindow, GUIStartGameLogicWindowBase::Mode::NewGame);
 }

@@ -78,6 +78,7 @@ struct StageInfo;
 class HighScoresTable;
 class LanguageManager;
 class LevelManagerBase;
+class PlayerProgress;
 class ProfileManagerBase;
 class SoundPlayer;
 
@@ -179,6 +180,7 @@ public:
     int32_t consoleFontId = 0;
     std::unique_ptr<LevelManagerBase> levels;      // the stage and level catalogue
     std::unique_ptr<ProfileManagerBase> profiles;
+    std::unique_ptr<PlayerProgress> progress;      // the one writer of the current player's place
     std::unique_ptr<HighScoresTable> highScores;
     std::unique_ptr<DataKeeper> gameData;          // the global bundle
     std::unique_ptr<DataKeeper> levelData;         // the bundle of the level being prepared or played

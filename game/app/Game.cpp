@@ -19,6 +19,7 @@
 #include "framework/LanguageManager.h"
 #include "framework/LevelManager.h"
 #include "framework/MusicTrack.h"
+#include "framework/PlayerProgress.h"
 #include "framework/ProfileBase.h"
 #include "framework/ProfileManager.h"
 #include "framework/SoundPlayer.h"
@@ -422,7 +423,7 @@ void Game::HandleGameCompleteWindow()
     const int32_t result = ResultOf(gameCompleteWindow);
     GameBase::HandleGameCompleteWindow();
     if (result == 1) {
-        GameFramework::SetProfilePosition({}, *profiles->GetCurrentProfile());
+        progress->MoveTo({});
         ShowMenuBackground();
         PlayMenuMusic();
     }
@@ -499,7 +500,7 @@ std::unique_ptr<GameFramework::GUIStartGameLogicWindowBase> Game::CreateStartGam
 {
     return std::make_unique<GUIStartGameLogicWindow>(engine.get(), *GetGameData(), language->current->code,
                                                      soundPlayer.get(), levels.get(), titleLogo.get(), DialogParent(),
-                                                     profiles.get(), flowerHouse.get());
+                                                     profiles.get(), *progress, flowerHouse.get());
 }
 
 std::unique_ptr<GameFramework::GUIContinueGameLogicWindowBase> Game::CreateContinueGameLogicWindow()
@@ -644,8 +645,7 @@ void Game::HandleContinueGameLogicWindow()
 
 void Game::HandleLevelWon()
 {
-    auto* stageScreen = dynamic_cast<GUIStartGameLogicWindow*>(startGameLogicWindow.get());
-    GameFramework::ProfileBase* profile = profiles->GetCurrentProfile();
+    const GameFramework::ProfileBase* profile = profiles->GetCurrentProfile();
     const GameFramework::LevelPosition won = level->GetPosition();
     const GameFramework::LevelPosition next = levels->NextLevelPosition(won);
     const bool stageEnd = IsLastLevelOfStage(won);
@@ -654,17 +654,9 @@ void Game::HandleLevelWon()
     if (stageEnd && levelCompleteWindow)
         static_cast<GUILevelCompleteWindow*>(levelCompleteWindow.get())->SetLastLevelOfStage(true);
     GameBase::HandleLevelWon();
-    if (!firstWin || stageScreen == nullptr)
-        return;
-    if (levels->IsFinalLevel(next) && GameFramework::IsSamePosition(profile->bestPosition, next) &&
-        profile->gameCompleted)
-        stageScreen->gameComplete = true;
-    GameFramework::SetProfilePosition(won, *profile);
-    profile->bestPosition = won;
-    profile->gameCompleted = false;
-    profile->Save();
-    stageScreen->nextPosition = next;
-    stageScreen->advancePending = true;
+    // The stage screen makes the change; without one the player simply moves on.
+    if (firstWin && startGameLogicWindow != nullptr)
+        progress->StageWon(won, next);
 }
 
 void Game::StepBackLevel()

@@ -7,6 +7,8 @@
 //   constructor after the destructors have deleted what existed.
 // - Shutdown deletes the running level before anything it reads, then the game's own objects, then the
 //   framework's; the game's console variables are unregistered before their storage dies.
+// - Each level built gets a window set of its own (LevelWindowSet), which the level opens and closes; the
+//   game runs the running level's set just before the level each frame.
 
 #include "framework/GameBase.h"
 

@@ -18,6 +18,7 @@
 #include "engine/render/gui/GUIManager.h"
 #include "engine/render/gui/GUITextManager.h"
 #include "framework/LevelManagerBase.h"
+#include "framework/PlayerProgress.h"
 #include "framework/Profile.h"
 #include "framework/ProfileManagerBase.h"
 #include "framework/SoundPlayer.h"
@@ -114,9 +115,10 @@ GUIStartGameLogicWindow::GUIStartGameLogicWindow(VantoranEngine::Engine* engine,
                                                  const GameFramework::LevelManagerBase* levels_,
                                                  GUIBackgroundWindow* titleLogo_, VantoranEngine::GUIWindow* parent,
                                                  GameFramework::ProfileManagerBase* profiles_,
+                                                 GameFramework::PlayerProgress& progress_,
                                                  GUIFlowerHouse* flowerHouse_)
     : GUIStartGameLogicWindowBase(engine), GUIMenuWindow(engine, data, parent, FrameType::Anchor), gameData(&data),
-      modelManager(engine->modelManager.get()), profiles(profiles_), titleLogo(titleLogo_), levels(levels_),
+      modelManager(engine->modelManager.get()), profiles(profiles_), progress(progress_), titleLogo(titleLogo_), levels(levels_),
       languageCode(languageCode_), soundPlayer(soundPlayer_), flowerHouse(flowerHouse_)
 {
     try {
@@ -255,7 +257,7 @@ void GUIStartGameLogicWindow::SetDay(int32_t day, bool newCross, bool newCircle)
         Tint(dayModels[i], i <= best ? 1.0f : dimmedDay);
     }
     const bool inside = day >= 0 && static_cast<size_t>(day) < dayModels.size();
-    if (!gameComplete) {
+    if (!GameComplete()) {
         if (newCross && day > 0 && static_cast<size_t>(day) <= crossModels.size())
             StartAnimation(crossModels[static_cast<size_t>(day) - 1], firstAnimation, false);
         if (!inside)
@@ -285,7 +287,7 @@ void GUIStartGameLogicWindow::ShowCalendar()
     }
     for (Model* model : {startModel, backModel}) {
         SetDrawn(model, true);
-        if (!gameComplete)
+        if (!GameComplete())
             StartAnimation(model, firstAnimation, true);
     }
     SetShown(startButton, true);
@@ -297,7 +299,7 @@ void GUIStartGameLogicWindow::CloseCalendar()
 {
     for (Model* model : CalendarModels())
         StartAnimation(model, secondAnimation, true);
-    if (!gameComplete)
+    if (!GameComplete())
         for (Model* model : {startModel, backModel})
             StartAnimation(model, secondAnimation, true);
     PlaceButtons();
@@ -395,7 +397,7 @@ void GUIStartGameLogicWindow::Show(Mode shownMode)
     currentDay = -1;
     linesShown = 0;
     page = 0;
-    if (!advancePending) {
+    if (!AdvancePending()) {
         ShowCalendar();
         SetDrawn(dialogModel, true);
         OpenDialog();
@@ -413,7 +415,7 @@ void GUIStartGameLogicWindow::Show(Mode shownMode)
 void GUIStartGameLogicWindow::Hide()
 {
     GUIStartGameLogicWindowBase::Hide();
-    advancePending = false;
+    progress.DropStageChange(false);
     continueMode = ContinueMode::None;
     startPending = false;
     if (passThrough || !everShown)
@@ -421,7 +423,7 @@ void GUIStartGameLogicWindow::Hide()
     GUIMenuWindow::Show(false);
     CloseCalendar();
     StartAnimation(dialogModel, secondAnimation, true);
-    gameComplete = false;
+    progress.DropStageChange(true);
 }
 
 // --- update ---------------------------------------------------------------------------------------------
@@ -474,15 +476,12 @@ void GUIStartGameLogicWindow::UpdateGameComics()
     if (!gameComics->IsFinished())
         return;
     gameComics->End();
-    if (GameFramework::ProfileBase* profile = CurrentProfile()) {
-        GameFramework::SetProfilePosition(nextPosition, *profile);
-        GameFramework::UpdateBestPosition(nextPosition, levels->IsFinalLevel(nextPosition), *profile);
-    }
+    progress.MoveToNext();
 }
 
 void GUIStartGameLogicWindow::UpdateStageChange()
 {
-    if (!advancePending || !flowerHouse->IsFinished() || gameComics->IsActive())
+    if (!AdvancePending() || !flowerHouse->IsFinished() || gameComics->IsActive())
         return;
     GameFramework::ProfileBase* profile = CurrentProfile();
     if (profile == nullptr)
@@ -499,16 +498,14 @@ void GUIStartGameLogicWindow::UpdateStageChange()
     gameComicsPlayed = false;
     // Only the game's final level completes the game: after the game comics the profile already stands
     // on the next position, which must not read as the final one.
-    GameFramework::SetProfilePosition(nextPosition, *profile);
-    GameFramework::UpdateBestPosition(nextPosition, levels->IsFinalLevel(nextPosition), *profile);
+    progress.FinishStageChange();
     flowerHouse->Reset();
-    advancePending = false;
     ShowCalendar();
     SetDay(static_cast<int32_t>(profile->currentPosition.stage), true, false);
     typingTime = 0.0f;
     linesShown = 0;
     page = 0;
-    dialogMode = gameComplete ? DialogMode::GameComplete : DialogMode::StageIntro;
+    dialogMode = GameComplete() ? DialogMode::GameComplete : DialogMode::StageIntro;
     if (currentDay > 0)
         crossPending = true;
     else
@@ -517,7 +514,7 @@ void GUIStartGameLogicWindow::UpdateStageChange()
 
 void GUIStartGameLogicWindow::UpdateMarks()
 {
-    if (gameComplete && IsDrawn(calendarModel) && !IsPlaying(calendarModel) && !crossModels.empty() &&
+    if (GameComplete() && IsDrawn(calendarModel) && !IsPlaying(calendarModel) && !crossModels.empty() &&
         !IsDrawn(crossModels[LastDay()])) {
         SetDrawn(crossModels[LastDay()], true);
         StartAnimation(crossModels[LastDay()], firstAnimation, true);
@@ -535,7 +532,7 @@ void GUIStartGameLogicWindow::UpdateMarks()
             soundPlayer->PlaySound(crossSound);
         }
     }
-    if (circlePending && !gameComplete && dayInside) {
+    if (circlePending && !GameComplete() && dayInside) {
         bool ready = currentDay == 0;
         if (!ready) {
             const Model* cross = crossModels[static_cast<size_t>(currentDay) - 1];
@@ -569,8 +566,7 @@ void GUIStartGameLogicWindow::UpdateDayChoice()
         const VantoranEngine::Vector3& high = day->boundingBox.worldMax;
         if (cursor.x >= low.x && cursor.x <= high.x && cursor.y >= low.y && cursor.y <= high.y) {
             SetDay(static_cast<int32_t>(i), false, true);
-            profile->currentPosition = {static_cast<uint32_t>(i), 0};
-            profile->Save();
+            progress.MoveTo({static_cast<uint32_t>(i), 0});
             return;
         }
     }
@@ -675,12 +671,22 @@ void GUIStartGameLogicWindow::ShowFinalMessage()
     const VantoranEngine::Vector2 origin = frame->GetAbsolutePosition();
     AddFrameText({screenCentre.x - width / 2.0f - origin.x, screenCentre.y - height / 2.0f - origin.y}, 0,
                  messageFont, text);
-    if (GameFramework::ProfileBase* profile = CurrentProfile()) {
+    if (const GameFramework::ProfileBase* profile = CurrentProfile()) {
         if (!GameFramework::IsSamePosition(profile->currentPosition, LevelPosition{}))
-            GameFramework::SetProfilePosition(LevelPosition{}, *profile);
+            progress.MoveTo(LevelPosition{});
     }
     if (AcceptsInput() && input->IsAnyKeyPressed())
         result = resultBack;
+}
+
+bool GUIStartGameLogicWindow::AdvancePending() const
+{
+    return progress.GetStageChange().pending;
+}
+
+bool GUIStartGameLogicWindow::GameComplete() const
+{
+    return progress.GetStageChange().gameComplete;
 }
 
 void GUIStartGameLogicWindow::QueueCaptions()

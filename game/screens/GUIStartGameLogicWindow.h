@@ -13,6 +13,8 @@
 //   cannot move the profile to another stage than the one whose level is being prepared.
 // - The models are clones of the bundle's prototypes, owned here with the two buttons, the game comics
 //   and a running intro comics. The frame is a zero-size anchor under the flower house's dialog layer.
+// - The player is moved only through the game's PlayerProgress, which also holds the stage change a won
+//   stage leaves for this screen; closing the screen drops it.
 // - The new-game and game-complete texts are read by the constructor; a file that cannot be read is
 //   fatal, a page longer than the scroll keeps its first lines (logged as a warning).
 // - Main thread only.
@@ -34,6 +36,7 @@ class GUIButton;
 
 namespace GameFramework {
 class LevelManagerBase;
+class PlayerProgress;
 class ProfileBase;
 class ProfileManagerBase;
 class SoundPlayer;
@@ -66,7 +69,8 @@ public:
     GUIStartGameLogicWindow(VantoranEngine::Engine* engine, GameData& data, const std::string& languageCode,
                             GameFramework::SoundPlayer* soundPlayer, const GameFramework::LevelManagerBase* levels,
                             GUIBackgroundWindow* titleLogo, VantoranEngine::GUIWindow* parent,
-                            GameFramework::ProfileManagerBase* profiles, GUIFlowerHouse* flowerHouse);
+                            GameFramework::ProfileManagerBase* profiles, GameFramework::PlayerProgress& progress,
+                            GUIFlowerHouse* flowerHouse);
     ~GUIStartGameLogicWindow() override;
 
     void Update() override;
@@ -86,11 +90,8 @@ public:
     // A file error is fatal; a page longer than the scroll keeps its first lines, with a warning.
     static std::vector<GameFramework::TextPage> ReadPages(VantoranEngine::Engine& engine, const std::string& path);
 
-    // Written by the game object when a level is won or a saved game is continued.
-    GameFramework::LevelPosition nextPosition;
-    bool advancePending = false;
+    // Written by the game object when a saved game is continued.
     ContinueMode continueMode = ContinueMode::None;
-    bool gameComplete = false;
 
     DialogMode GetDialogMode() const { return dialogMode; }
     int32_t GetCurrentDay() const { return currentDay; }
@@ -129,10 +130,13 @@ private:
     void UpdateDialog();
     void ShowFinalMessage();
     void QueueCaptions();
+    bool AdvancePending() const;
+    bool GameComplete() const;
 
     GameData* gameData;
     VantoranEngine::ModelManager* modelManager;
     GameFramework::ProfileManagerBase* profiles;
+    GameFramework::PlayerProgress& progress; // moves the player; the stage change it holds is shown here
     GUIBackgroundWindow* titleLogo;
     const GameFramework::LevelManagerBase* levels;
     std::string languageCode;

@@ -35,6 +35,7 @@
 #include "framework/GameLogicBase.h"
 #include "framework/HighScoresTable.h"
 #include "framework/LevelManager.h"
+#include "framework/PlayerProgress.h"
 #include "framework/ProfileManager.h"
 #include "framework/SoundPlayer.h"
 #include "platform/os/CodePage.h"
@@ -116,6 +117,7 @@ public:
         soundPlayer = std::make_unique<SoundPlayer>(*engine, 1.0f, 1.0f);
         levels = std::make_unique<Petalwork::LevelManager>(*engine, "ru");
         profiles = std::make_unique<Petalwork::ProfileManager>(*engine, nullptr, folder.Path(), levels.get());
+        progress = std::make_unique<PlayerProgress>(*profiles, *levels);
         highScores = std::make_unique<HighScoresTable>(*engine, folder.Path());
         gameData = std::make_unique<LevelDataDouble>(*engine, LevelPosition{});
         cursor = std::make_unique<GUIGameCursorBase>(engine.get());

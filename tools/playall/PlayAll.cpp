@@ -18,6 +18,7 @@
 #include "game/app/Game.h"
 
 #include "engine/core/Error.h"
+#include "framework/PlayerProgress.h"
 #include "framework/GUIGameOverWindowBase.h"
 #include "framework/GUIMainMenuWindowBase.h"
 #include "framework/GameLogicBase.h"
@@ -99,11 +100,11 @@ bool FinishGame(ScriptedPlayer& player)
     Petalwork::Game& game = *player.game;
     Petalwork::GUIStartGameLogicWindow* stageScreen = player.StageScreen();
     auto atMenu = [&] { return game.mainMenuWindow != nullptr && game.mainMenuWindow->shown; };
-    if (stageScreen == nullptr || !player.WaitFor([&] { return atMenu() || stageScreen->advancePending; }, 600)) {
+    if (stageScreen == nullptr || !player.WaitFor([&] { return atMenu() || game.progress->GetStageChange().pending; }, 600)) {
         std::printf("end: the stage screen did not take the game's end\n");
         return false;
     }
-    if (stageScreen->advancePending && !player.PassStageChange()) {
+    if (game.progress->GetStageChange().pending && !player.PassStageChange()) {
         std::printf("end: %s\n", player.failure.c_str());
         return false;
     }

@@ -11,6 +11,7 @@
 
 #include "engine/core/Engine.h"
 #include "framework/GUIContinueGameLogicWindowBase.h"
+#include "framework/PlayerProgress.h"
 #include "framework/GUIGameCursorBase.h"
 #include "framework/GUIMainMenuWindowBase.h"
 #include "framework/GUIWelcomeWindowBase.h"
@@ -237,9 +238,7 @@ TEST_F(GameLevelFlow, AFirstWonStageStaysForTheStageScreenToAdvance)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        stage->advancePending = false;
-        stage->gameComplete = false;
-        stage->nextPosition = {};
+        game->progress->DropStageChange(true);
         profile->currentPosition = c.won;
         profile->bestPosition = c.best;
         profile->gameCompleted = c.completed;
@@ -249,10 +248,11 @@ TEST_F(GameLevelFlow, AFirstWonStageStaysForTheStageScreenToAdvance)
         EXPECT_TRUE(IsSamePosition(profile->bestPosition, c.bestAfter));
         EXPECT_EQ(profile->gameCompleted, c.completedAfter);
         EXPECT_EQ(profile->totalScore, 100);
-        EXPECT_EQ(stage->advancePending, c.advance);
-        EXPECT_EQ(stage->gameComplete, c.gameComplete);
+        const GameFramework::PlayerProgress::StageChange& change = game->progress->GetStageChange();
+        EXPECT_EQ(change.pending, c.advance);
+        EXPECT_EQ(change.gameComplete, c.gameComplete);
         if (c.advance) {
-            EXPECT_TRUE(IsSamePosition(stage->nextPosition, c.next));
+            EXPECT_TRUE(IsSamePosition(change.next, c.next));
         }
         const Profile saved(game->log, game->fileManager, game->userDataRoot, profile->GetFileName(),
                             ProfileManager::stageCount);

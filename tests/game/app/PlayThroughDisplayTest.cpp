@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Model.h"
 #include "engine/render/gui/GUIButton.h"
+#include "framework/PlayerProgress.h"
 #include "framework/GUIStageCompleteWindowBase.h"
 #include "framework/GameLogicBase.h"
 #include "framework/HighScoresTable.h"
@@ -166,8 +167,8 @@ TEST_F(PlayThrough, FromAFreshFolderThroughTheFirstStageAndItsFlowerToTheSecondS
         EXPECT_EQ(profile->totalScore, total);
         EXPECT_EQ(profile->livesCarried, level->lives);
         if (stageEnd) {
-            EXPECT_TRUE(stageScreen->advancePending);
-            EXPECT_TRUE(IsSamePosition(stageScreen->nextPosition, {1, 0}));
+            EXPECT_TRUE(player.game->progress->GetStageChange().pending);
+            EXPECT_TRUE(IsSamePosition(player.game->progress->GetStageChange().next, {1, 0}));
         }
         ASSERT_TRUE(player.CloseWonLevel()) << player.failure;
         EXPECT_EQ(NewErrorLine(), "");
@@ -291,8 +292,8 @@ TEST_F(PlayThrough, TheSeventhDaysLastLevelEndsInTheClosingComicsBeforeTheEighth
     Profile* profile = CurrentProfile();
     GUIStartGameLogicWindow* stageScreen = player.StageScreen();
     ASSERT_TRUE(player.game->startGameLogicWindow->shown);
-    ASSERT_TRUE(stageScreen->advancePending);
-    EXPECT_FALSE(stageScreen->gameComplete);
+    ASSERT_TRUE(player.game->progress->GetStageChange().pending);
+    EXPECT_FALSE(player.game->progress->GetStageChange().gameComplete);
     const int32_t planted = Planted(*profile);
     ASSERT_TRUE(player.PassStageChange()) << player.failure;
     // A flower was planted, the comics played to its end, and the eighth day begins.
@@ -334,7 +335,7 @@ TEST_F(PlayThrough, TheGamesLastLevelThroughTheGameCompleteTextToTheHighScoreTab
     // The stage screen: the last outro, the game-complete text with the last day crossed out.
     GUIStartGameLogicWindow* stageScreen = player.StageScreen();
     ASSERT_TRUE(player.game->startGameLogicWindow->shown);
-    EXPECT_TRUE(stageScreen->gameComplete);
+    EXPECT_TRUE(player.game->progress->GetStageChange().gameComplete);
     ASSERT_TRUE(player.PassStageChange()) << player.failure;
     Profile* profile = CurrentProfile();
     EXPECT_TRUE(profile->gameCompleted);

@@ -10,6 +10,7 @@
 #include "engine/render/Random.h"
 #include "engine/render/gui/GUIButton.h"
 #include "engine/render/gui/GUIManager.h"
+#include "framework/PlayerProgress.h"
 #include "framework/GUILevelCompleteWindowBase.h"
 #include "framework/GUILoadingWindowBase.h"
 #include "framework/GUIMainMenuWindowBase.h"
@@ -509,9 +510,9 @@ bool ScriptedPlayer::StartLevel()
     if (stageScreen != nullptr && game->startGameLogicWindow->shown) {
         // After a level that was not its stage's last the stage screen starts the next one by itself;
         // after a stage's first win it first goes through the stage change; then the player presses Start.
-        if (!WaitFor([&] { return loading() || stageScreen->advancePending || StageScreenReady(); }))
+        if (!WaitFor([&] { return loading() || game->progress->GetStageChange().pending || StageScreenReady(); }))
             return Fail("the stage screen did not come to rest");
-        if (!loading() && stageScreen->advancePending && !PassStageChange())
+        if (!loading() && game->progress->GetStageChange().pending && !PassStageChange())
             return false;
         if (!loading() && !WaitFor([&] { return loading() || StageScreenReady(); }))
             return Fail("the stage screen did not come to rest after the stage change");
@@ -537,7 +538,7 @@ bool ScriptedPlayer::PassStageChange()
     bool failed = false;
     int frame = 0;
     const bool changed = WaitFor([&] {
-        if (!stageScreen->advancePending || failed)
+        if (!game->progress->GetStageChange().pending || failed)
             return true;
         if (stageScreen->GetGameComics().IsActive()) {
             // A press shows the comics' page whole; the next frame moves on.
@@ -547,18 +548,18 @@ bool ScriptedPlayer::PassStageChange()
         if (!planted && house->IsOffering() && !house->IsFinished() && !house->GetWaitingFlowers().empty()) {
             failed = !PlantFlower();
             planted = true;
-            return failed || !stageScreen->advancePending;
+            return failed || !game->progress->GetStageChange().pending;
         }
         // The outro is typed out; a key shows its page whole and turns to the next.
         if (++frame % 10 == 0 && stageScreen->AcceptsInput() && !house->IsOffering())
             PressKey(Platform::DIK_SPACE);
-        return !stageScreen->advancePending;
+        return !game->progress->GetStageChange().pending;
     }, 4000);
     Platform::Test::InjectMouseButton(0, false);
     Tick();
     if (failed)
         return false;
-    if (!changed || stageScreen->advancePending)
+    if (!changed || game->progress->GetStageChange().pending)
         return Fail("the stage change did not come about");
     return true;
 }
@@ -611,7 +612,7 @@ bool ScriptedPlayer::PlantFlower()
     }
     if (!planted())
         return Fail("the click on the offered flower did not plant it");
-    if (!WaitFor([&] { return house->IsFinished() || !stageScreen->advancePending ||
+    if (!WaitFor([&] { return house->IsFinished() || !game->progress->GetStageChange().pending ||
                               stageScreen->GetGameComics().IsActive(); }))
         return Fail("the flower house did not finish after the planting");
     return true;

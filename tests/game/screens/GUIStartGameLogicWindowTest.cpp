@@ -7,6 +7,8 @@
 
 #include "game/screens/GUIStartGameLogicWindow.h"
 
+#include "framework/PlayerProgress.h"
+
 #include "DialogFixture.h"
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
@@ -111,6 +113,7 @@ protected:
 
         levels = std::make_unique<Petalwork::LevelManager>(engine->messageManager.get(), engine->fileManager.get(),
                                                            nullptr, "ru");
+        progress = std::make_unique<GameFramework::PlayerProgress>(*profiles, *levels);
         profile = dynamic_cast<Petalwork::Profile*>(profiles->CreateProfile(u"Ann"));
         profile->introComicPending = false;
         profiles->SetCurrentProfile(profile);
@@ -120,7 +123,7 @@ protected:
         house->Show();
         screen = std::make_unique<GUIStartGameLogicWindow>(engine.get(), *gameData, "ru", sounds.get(), levels.get(),
                                                            logo.get(), house->GetDialogLayer(), profiles.get(),
-                                                           house.get());
+                                                           *progress, house.get());
         update = [this] {
             logo->Update();
             screen->Update();
@@ -135,6 +138,7 @@ protected:
         house.reset();
         sounds.reset();
         delete gameData->stageScreenFlowerParticles; // a prototype: not listed
+        progress.reset();
         levels.reset();
         DialogFixture::TearDown();
     }
@@ -201,6 +205,7 @@ protected:
     int Count(int32_t value) const { return static_cast<int>(std::count(results.begin(), results.end(), value)); }
 
     std::unique_ptr<Petalwork::LevelManager> levels;
+    std::unique_ptr<GameFramework::PlayerProgress> progress;
     Petalwork::Profile* profile = nullptr;
     std::unique_ptr<GameFramework::SoundPlayer> sounds;
     std::unique_ptr<Petalwork::GUIFlowerHouse> house;
@@ -402,10 +407,9 @@ TEST_F(GUIStartGameLogicWindowTest, AStageChangeCrossesTheOldDayThenCirclesTheNe
         sounds = MakeSoundPlayer({50, 51});
         screen = std::make_unique<GUIStartGameLogicWindow>(engine.get(), *gameData, "ru", sounds.get(), levels.get(),
                                                            logo.get(), house->GetDialogLayer(), profiles.get(),
-                                                           house.get());
+                                                           *progress, house.get());
         Place(c.won, c.won);
-        screen->nextPosition = c.next;
-        screen->advancePending = true;
+        progress->SetStageChange(c.next, false);
         screen->Show(Mode::StageComplete);
         Frame(update);
         EXPECT_FALSE(logo->IsLogoShown());
@@ -415,7 +419,7 @@ TEST_F(GUIStartGameLogicWindowTest, AStageChangeCrossesTheOldDayThenCirclesTheNe
         EXPECT_TRUE(IsSamePosition(profile->currentPosition, c.won)) << "nothing moves before the flower house";
         // The outro's one page is typed out; then the flower house offers (nothing here) and the stage changes.
         Frames(20, update);
-        EXPECT_FALSE(screen->advancePending);
+        EXPECT_FALSE(progress->GetStageChange().pending);
         EXPECT_TRUE(IsSamePosition(profile->currentPosition, c.next));
         EXPECT_TRUE(IsSamePosition(profile->bestPosition, c.next));
         EXPECT_TRUE(IsSamePosition(Saved(), c.next));
@@ -446,12 +450,11 @@ TEST_F(GUIStartGameLogicWindowTest, TheGameComicsPlaysOnceAfterTheSeventhStage)
     };
     for (const auto& c : cases) {
         Place(c.won, c.won);
-        screen->nextPosition = c.next;
-        screen->advancePending = true;
+        progress->SetStageChange(c.next, false);
         ShowSettled(Mode::StageComplete);
         int starts = 0;
         bool wasActive = false;
-        for (int i = 0; i < 600 && screen->advancePending; ++i) {
+        for (int i = 0; i < 600 && progress->GetStageChange().pending; ++i) {
             if (screen->GetGameComics().IsActive() && !wasActive)
                 ++starts;
             wasActive = screen->GetGameComics().IsActive();
@@ -461,7 +464,7 @@ TEST_F(GUIStartGameLogicWindowTest, TheGameComicsPlaysOnceAfterTheSeventhStage)
             Platform::Test::InjectMouseButton(0, false);
         }
         EXPECT_EQ(starts, 1);
-        EXPECT_FALSE(screen->advancePending);
+        EXPECT_FALSE(progress->GetStageChange().pending);
         EXPECT_FALSE(screen->GetGameComics().IsActive());
         EXPECT_TRUE(IsSamePosition(profile->currentPosition, c.next));
         EXPECT_TRUE(IsSamePosition(profile->bestPosition, c.next));
@@ -478,9 +481,7 @@ TEST_F(GUIStartGameLogicWindowTest, TheGameCompleteTextEndsWithTheFinalMessage)
 {
     const LevelPosition final{stageCount - 1, 1};
     Place(final, final);
-    screen->nextPosition = final;
-    screen->advancePending = true;
-    screen->gameComplete = true;
+    progress->SetStageChange(final, true);
     ShowSettled(Mode::StageComplete);
     Frames(20, update);
     ASSERT_EQ(screen->GetDialogMode(), DialogMode::GameComplete);

@@ -1,0 +1,81 @@
+#include "framework/PlayerProgress.h"
+
+#include "framework/LevelManagerBase.h"
+#include "framework/ProfileBase.h"
+#include "framework/ProfileManagerBase.h"
+
+namespace GameFramework {
+
+PlayerProgress::PlayerProgress(ProfileManagerBase& profiles_, const LevelManagerBase& levels_)
+    : profiles(profiles_), levels(levels_)
+{
+}
+
+ProfileBase* PlayerProgress::Current() const
+{
+    return profiles.GetCurrentProfile();
+}
+
+void PlayerProgress::LevelWon(const LevelPosition& won, int32_t lives, int32_t score)
+{
+    ProfileBase* profile = Current();
+    if (profile == nullptr)
+        return;
+    const LevelPosition next = levels.NextLevelPosition(won);
+    SetProfilePosition(next, *profile);
+    const bool final = IsSamePosition(next, won); // no further level in the game
+    UpdateBestPosition(next, final, *profile);
+    profile->livesCarried = lives;
+    profile->totalScore += score;
+    profile->savedGame = !final;
+    profile->Save();
+}
+
+void PlayerProgress::StageWon(const LevelPosition& won, const LevelPosition& next)
+{
+    ProfileBase* profile = Current();
+    if (profile == nullptr)
+        return;
+    if (levels.IsFinalLevel(next) && IsSamePosition(profile->bestPosition, next) && profile->gameCompleted)
+        stageChange.gameComplete = true;
+    SetProfilePosition(won, *profile);
+    profile->bestPosition = won;
+    profile->gameCompleted = false;
+    profile->Save();
+    stageChange.next = next;
+    stageChange.pending = true;
+}
+
+void PlayerProgress::MoveTo(const LevelPosition& position)
+{
+    if (ProfileBase* profile = Current())
+        SetProfilePosition(position, *profile);
+}
+
+void PlayerProgress::MoveToNext()
+{
+    if (ProfileBase* profile = Current()) {
+        SetProfilePosition(stageChange.next, *profile);
+        UpdateBestPosition(stageChange.next, levels.IsFinalLevel(stageChange.next), *profile);
+    }
+}
+
+void PlayerProgress::FinishStageChange()
+{
+    MoveToNext();
+    stageChange.pending = false;
+}
+
+void PlayerProgress::DropStageChange(bool ended)
+{
+    stageChange.pending = false;
+    if (ended)
+        stageChange.gameComplete = false;
+}
+
+void PlayerProgress::SetStageChange(const LevelPosition& next, bool gameComplete)
+{
+    stageChange = {true, next, gameComplete};
+}
+
+} // namespace GameFramework
