@@ -6,7 +6,7 @@
 // button or ESCAPE for the in-level menu (result 2), which wins over a pause key in the same frame.
 //
 // Rules:
-// - One panel for the program's life: Show attaches a level (its parts are borrowed, never called),
+// - One panel for the program's life: Show attaches a level (read through its LevelView, never changed),
 //   Hide detaches it, SetActive slides the panel in (true) or out (false, everything hidden at the end).
 // - The panel is updated before the level each tick, so it shows the level's flags of the last frame.
 // - Keys, messages, statistics, popups and the time bonus run only while the panel is active and its
