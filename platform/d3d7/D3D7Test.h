@@ -86,13 +86,15 @@ void ClearCalls();
 
 // The picture the last present left in the window system's own image of the main window, top row first, 4
 // bytes a pixel (blue, green, red, unused): false when that present did not go through the image (it goes
-// there with a software renderer when the picture fills the window; else through a GL blit and swap).
+// there with a software renderer, scaled and letterboxed as the picture is placed; else through a GL blit
+// and swap).
 bool ReadWindowImage(std::uint32_t& width, std::uint32_t& height, std::vector<std::uint8_t>& pixels);
 
 // Damage tracking (on unless BRINDLE_DAMAGE=0): draws are kept until the present, which draws again and
 // shows only what changed since the last frame. With the check on, every draw is also drawn at once into a
 // second back buffer, as without tracking, and each present compares the two pictures byte for byte (and the
-// window's own image with the whole picture where the present goes through it).
+// window's own image with the whole picture presented, scaled where it does not fill the window, where the
+// present goes through it).
 void SetDamageTracking(bool on);
 void SetDamageCheck(bool on);
 struct DamageCheck {

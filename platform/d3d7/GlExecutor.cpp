@@ -101,7 +101,9 @@ struct Context {
         GLuint framebuffer = 0, colour = 0, depth = 0;
         DWORD width = 0, height = 0;
         unsigned depthBits = 0;
-    } cache, reference;
+    } cache, reference, scaled;
+    // The placement the scaled picture in `scaled` was drawn with (drawable size, position, size).
+    int scaledPlacement[6] = {};
     bool checkDrawn = false; // the reference holds the frame being drawn
     D3D7Test::DamageCheck check;
     // The window's own image holds the last presented picture (cleared by window events and changes).
@@ -195,7 +197,7 @@ void DestroyContext() {
     // The textures go with the context: what they alone hold comes back to the surfaces first.
     while (!c.droppedLevels.empty()) ReadBackLevel(*c.droppedLevels.begin());
     c.tracker.Reset();
-    for (Context::Buffer* b : {&c.cache, &c.reference}) {
+    for (Context::Buffer* b : {&c.cache, &c.reference, &c.scaled}) {
         glDeleteFramebuffers(1, &b->framebuffer);
         glDeleteRenderbuffers(1, &b->colour);
         if (b->depth) glDeleteRenderbuffers(1, &b->depth);
@@ -555,44 +557,112 @@ void ApplyStates(const DrawState& device) {
         glDisable(GL_NORMALIZE);
 }
 
-// Copies the back buffer's object to the window, scaled and letterboxed.
-bool BlitToWindow(Surface* backBuffer) {
-    Context& c = Ctx();
-    if (!BindTarget(backBuffer)) return false;
-    const int backWidth = static_cast<int>(backBuffer->width), backHeight = static_cast<int>(backBuffer->height);
-    const Placement p = PlaceBackBuffer(c.handle, c.window, backWidth, backHeight);
-    c.applied.valid = false;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer->glFramebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+// Copies the back buffer's object into `framebuffer` (0: the window), scaled and letterboxed: the whole
+// picture, bars included, or with `only` just those rectangles of it (GL window coordinates, y upwards). A
+// rectangle scissors the one blit of the whole picture, so each pixel it lets through is the pixel the
+// whole blit writes there.
+void ScaleInto(GLuint framebuffer, GLuint source, const Placement& p, int backWidth, int backHeight,
+               const std::vector<DamageRect>* only) {
+    ForgetApplied();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glViewport(0, 0, p.drawableWidth, p.drawableHeight);
+    const bool exact = p.width == backWidth && p.height == backHeight;
+    const GLenum filter = exact ? GL_NEAREST : GL_LINEAR;
+    if (only) {
+        glEnable(GL_SCISSOR_TEST);
+        for (const DamageRect& r : *only) {
+            glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
+            glBlitFramebuffer(0, 0, backWidth, backHeight, p.x, p.y, p.x + p.width, p.y + p.height,
+                              GL_COLOR_BUFFER_BIT, filter);
+        }
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
     // Black bars only where the picture leaves some: a blit over the whole drawable needs no clear first.
     const bool whole = p.x <= 0 && p.y <= 0 && p.x + p.width >= p.drawableWidth && p.y + p.height >= p.drawableHeight;
     if (!whole) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    const bool exact = p.width == backWidth && p.height == backHeight;
     glBlitFramebuffer(0, 0, backWidth, backHeight, p.x, p.y, p.x + p.width, p.y + p.height, GL_COLOR_BUFFER_BIT,
-                      exact ? GL_NEAREST : GL_LINEAR);
+                      filter);
+}
+
+// The window's pixels that damaged back-buffer rectangles (y downwards) reach once scaled, in GL window
+// coordinates (y upwards: a rectangle's top is its lower edge there). A filtered blit reads two texels a
+// pixel, so a changed texel reaches up to a scaled texel and a half beyond its own place: each rectangle
+// grows by more than that, rounded out, and stays inside the picture (the bars never change).
+std::vector<DamageRect> ScaledRects(const std::vector<DamageRect>& rects, const Placement& p, int backWidth,
+                                    int backHeight) {
+    const double sx = static_cast<double>(p.width) / backWidth, sy = static_cast<double>(p.height) / backHeight;
+    const int mx = static_cast<int>(std::ceil(sx)) + 1, my = static_cast<int>(std::ceil(sy)) + 1;
+    std::vector<DamageRect> out;
+    for (const DamageRect& r : rects) {
+        const int left = std::max(p.x, static_cast<int>(std::floor(p.x + r.left * sx)) - mx);
+        const int right = std::min(p.x + p.width, static_cast<int>(std::ceil(p.x + r.right * sx)) + mx);
+        // Back-buffer rows run downwards from the picture's top, GL rows upwards from the window's bottom.
+        const int top = p.y + p.height;
+        const int high = std::min(top, static_cast<int>(std::ceil(top - r.top * sy)) + my);
+        const int low = std::max(p.y, static_cast<int>(std::floor(top - r.bottom * sy)) - my);
+        const DamageRect scaled{left, low, right, high};
+        if (!scaled.Empty()) out.push_back(scaled);
+    }
+    return out;
+}
+
+// Makes (or keeps) a colour-only framebuffer of the given size; `fresh` tells that it holds nothing yet.
+bool EnsureColourBuffer(Context::Buffer& b, int width, int height, bool& fresh) {
+    fresh = false;
+    if (b.framebuffer && b.width == static_cast<DWORD>(width) && b.height == static_cast<DWORD>(height)) return true;
+    fresh = true;
+    if (!b.framebuffer) {
+        glGenFramebuffers(1, &b.framebuffer);
+        glGenRenderbuffers(1, &b.colour);
+    }
+    b.width = static_cast<DWORD>(width);
+    b.height = static_cast<DWORD>(height);
+    glBindRenderbuffer(GL_RENDERBUFFER, b.colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, b.framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, b.colour);
+    ForgetApplied();
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        b.width = b.height = 0;
+        return false;
+    }
+    return true;
+}
+
+// Copies the back buffer's object to the window, scaled and letterboxed.
+bool BlitToWindow(Surface* backBuffer) {
+    Context& c = Ctx();
+    if (!BindTarget(backBuffer)) return false;
+    const int backWidth = static_cast<int>(backBuffer->width), backHeight = static_cast<int>(backBuffer->height);
+    const Placement p = PlaceBackBuffer(c.handle, c.window, backWidth, backHeight);
+    ScaleInto(0, backBuffer->glFramebuffer, p, backWidth, backHeight, nullptr);
     return true;
 }
 
 // With a software renderer the back buffer's object reaches the window through the window system's own
-// image of the window: a GL blit is a second full-screen pass of the rasteriser's threads, where reading the
-// object back is one copy on this thread (about 2 ms of processor time less per frame at 800 x 600). The
-// pixels are the object's, the same the blit copies. Only when the picture fills the window exactly; false
-// leaves the present to the GL blit and swap (scaled or letterboxed pictures, a hardware renderer, a video
+// image of the window: a GL blit and swap is a second full-screen pass of the rasteriser's threads and then a
+// copy of the whole window, where reading the object back is one copy on this thread (about 2 ms of
+// processor time less per frame at 800 x 600). The pixels are the object's, the same the blit copies. A
+// scaled or letterboxed picture (full screen) is first scaled by that blit into a framebuffer of the
+// window's size, which keeps it: with `only`, only the window's pixels that the damaged rectangles reach are
+// scaled again and copied. False leaves the present to the GL blit and swap (a hardware renderer, a video
 // driver without window images, or an SDL told to make its window images with a renderer of its own).
 bool CopyToWindowImage(Surface* backBuffer, const std::vector<DamageRect>* only) {
     Context& c = Ctx();
     if (!c.softwareRenderer || c.windowImageRefused) return false;
-    const int width = static_cast<int>(backBuffer->width), height = static_cast<int>(backBuffer->height);
-    const Placement p = PlaceBackBuffer(c.handle, c.window, width, height);
-    if (p.x != 0 || p.y != 0 || p.width != width || p.height != height || p.drawableWidth != width ||
-        p.drawableHeight != height)
-        return false;
+    const int backWidth = static_cast<int>(backBuffer->width), backHeight = static_cast<int>(backBuffer->height);
+    const Placement p = PlaceBackBuffer(c.handle, c.window, backWidth, backHeight);
+    const int width = p.drawableWidth, height = p.drawableHeight;
+    if (width <= 0 || height <= 0) return false;
+    const bool fills = p.x == 0 && p.y == 0 && p.width == width && p.height == height && width == backWidth &&
+                       height == backHeight;
     if (!SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION))
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_GetHintBoolean(SDL_HINT_FRAMEBUFFER_ACCELERATION, SDL_FALSE)) {
@@ -607,11 +677,29 @@ bool CopyToWindowImage(Surface* backBuffer, const std::vector<DamageRect>* only)
     if (image->w != width || image->h != height || !BindTarget(backBuffer)) return false;
     if (image != c.image) only = nullptr; // a new image holds nothing yet
     c.image = image;
+    GLuint source = backBuffer->glFramebuffer;
+    std::vector<DamageRect> scaledRects;
+    if (!fills) {
+        bool fresh = false;
+        if (!EnsureColourBuffer(c.scaled, width, height, fresh)) return false;
+        const int placement[6] = {p.drawableWidth, p.drawableHeight, p.x, p.y, p.width, p.height};
+        if (fresh || !std::equal(placement, placement + 6, c.scaledPlacement)) only = nullptr;
+        std::copy(placement, placement + 6, c.scaledPlacement);
+        std::vector<DamageRect> glRects;
+        if (only) glRects = ScaledRects(*only, p, backWidth, backHeight);
+        ScaleInto(c.scaled.framebuffer, backBuffer->glFramebuffer, p, backWidth, backHeight, only ? &glRects : nullptr);
+        source = c.scaled.framebuffer;
+        if (only) {
+            // Window rows run downwards, as the copy below takes them.
+            for (const DamageRect& r : glRects) scaledRects.push_back({r.left, height - r.bottom, r.right, height - r.top});
+            only = &scaledRects;
+        }
+    }
     if (SDL_MUSTLOCK(image) && SDL_LockSurface(image) != 0) return false;
     c.applied.valid = false;
     auto* rows = static_cast<std::uint8_t*>(image->pixels);
     const size_t rowBytes = static_cast<size_t>(width) * 4;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer->glFramebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ROW_LENGTH, image->pitch / 4);
     if (only) {
@@ -1051,19 +1139,34 @@ void CheckBackBuffer(Surface* backBuffer) {
     if (drawn != whole) ++c.check.mismatches;
 }
 
-// The window's image against the reference picture, top row first there.
+// The window's image against the reference picture presented whole (scaled and letterboxed into a buffer of
+// the window's size where it does not fill the window), top row first there.
 void CheckWindowImage(Surface* backBuffer) {
     Context& c = Ctx();
     if (!G().damageCheck || !c.reference.framebuffer || !c.lastThroughImage) return;
+    const int backWidth = static_cast<int>(backBuffer->width), backHeight = static_cast<int>(backBuffer->height);
+    const Placement p = PlaceBackBuffer(c.handle, c.window, backWidth, backHeight);
+    const int width = p.drawableWidth, height = p.drawableHeight;
+    std::vector<std::uint8_t> whole;
+    if (p.x == 0 && p.y == 0 && p.width == width && p.height == height && width == backWidth && height == backHeight) {
+        whole = ReadBuffer(c.reference.framebuffer, backBuffer->width, backBuffer->height);
+    } else {
+        Context::Buffer scaled;
+        bool fresh = false;
+        if (width <= 0 || height <= 0 || !EnsureColourBuffer(scaled, width, height, fresh)) return;
+        ScaleInto(scaled.framebuffer, c.reference.framebuffer, p, backWidth, backHeight, nullptr);
+        whole = ReadBuffer(scaled.framebuffer, scaled.width, scaled.height);
+        glDeleteFramebuffers(1, &scaled.framebuffer);
+        glDeleteRenderbuffers(1, &scaled.colour);
+    }
+    ForgetApplied();
     SDL_Surface* image = SDL_GetWindowSurface(c.window);
     if (!image || (SDL_MUSTLOCK(image) && SDL_LockSurface(image) != 0)) return;
-    const DWORD width = backBuffer->width, height = backBuffer->height;
-    const auto whole = ReadBuffer(c.reference.framebuffer, width, height);
-    bool same = image->w == static_cast<int>(width) && image->h == static_cast<int>(height);
-    for (DWORD y = 0; same && y < height; ++y) {
+    bool same = image->w == width && image->h == height;
+    for (int y = 0; same && y < height; ++y) {
         const auto* row = static_cast<const std::uint8_t*>(image->pixels) + static_cast<size_t>(y) * static_cast<size_t>(image->pitch);
-        const std::uint8_t* expected = &whole[static_cast<size_t>(height - 1 - y) * width * 4];
-        for (DWORD x = 0; same && x < width; ++x)
+        const std::uint8_t* expected = &whole[static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) * 4];
+        for (int x = 0; same && x < width; ++x)
             same = std::memcmp(row + x * 4, expected + x * 4, 3) == 0;
     }
     if (SDL_MUSTLOCK(image)) SDL_UnlockSurface(image);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <malloc.h>
 #include <map>
 #include <string>
 #include <thread>
@@ -79,6 +80,12 @@ bool StartOpenGlVideo()
     // single-threaded here.
     if (!std::getenv("LP_NUM_THREADS") && std::thread::hardware_concurrency() >= 2)
         setenv("LP_NUM_THREADS", "2", 0);
+    // Every thread allocates from the one heap. With a heap of its own, the loading thread's texture levels
+    // and decoded pictures, freed by the main thread once uploaded, left about 29 MiB of holes resident there
+    // for good, which the main thread could not reuse. Handing large blocks back to the system instead
+    // (a fixed mapping threshold) saved as much but cost the main thread several milliseconds a frame in
+    // fresh pages.
+    mallopt(M_ARENA_MAX, 1);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return false;
     // SDL falls back to a driver without a screen when no display answers (an X server still starting,

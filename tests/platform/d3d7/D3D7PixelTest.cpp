@@ -415,32 +415,38 @@ TEST_F(D3D7Pixels, PresentLetterboxesTheBackBufferAndShowsTheSameFrameAgain) {
     EXPECT_EQ(frame, first);
 }
 
-// With the software renderer a picture that fills the window reaches it through the window system's own image
-// of the window, not through a GL blit: the same pixels, rows top first there.
-TEST_F(D3D7Pixels, APictureThatFillsTheWindowReachesTheWindowImageAsPresented) {
+// With the software renderer the picture reaches the window through the window system's own image of the
+// window, not through a GL blit and swap: the pixels presented, rows top first there, scaled and letterboxed
+// as the presented frame is when the picture does not fill the window.
+TEST_F(D3D7Pixels, ThePictureReachesTheWindowImageAsPresented) {
+    const auto expectImageIsFrame = [&] {
+        std::uint32_t width = 0, height = 0;
+        std::vector<std::uint8_t> image;
+        ASSERT_TRUE(T::ReadWindowImage(width, height, image));
+        ASSERT_EQ(width, DWORD(kWidth));
+        ASSERT_EQ(height, DWORD(kHeight));
+        int differing = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                for (int c = 0; c < 3; ++c)
+                    differing += image[(static_cast<size_t>(y) * kWidth + x) * 4 + c] !=
+                                 frame[(static_cast<size_t>(kHeight - 1 - y) * kWidth + x) * 4 + c];
+        EXPECT_EQ(differing, 0);
+    };
     Clear(D3DCLEAR_TARGET, 0xFF204060);
     Quad(-1, 1, 0, -0.5f, 0.5f, 0xFFFFFFFF);
     Quad(-0.3f, 0.9f, 0.8f, -0.7f, 0.5f, 0x80C08000);
     Present();
-    std::uint32_t width = 0, height = 0;
-    std::vector<std::uint8_t> image;
-    ASSERT_TRUE(T::ReadWindowImage(width, height, image));
-    ASSERT_EQ(width, DWORD(kWidth));
-    ASSERT_EQ(height, DWORD(kHeight));
-    int differing = 0;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            for (int c = 0; c < 3; ++c)
-                differing += image[(static_cast<size_t>(y) * kWidth + x) * 4 + c] !=
-                             frame[(static_cast<size_t>(kHeight - 1 - y) * kWidth + x) * 4 + c];
-    EXPECT_EQ(differing, 0);
+    expectImageIsFrame();
     ExpectRgb(At(10, 10), {255, 255, 255});
 
     Close();
-    Open(80, 30); // letterboxed: scaled by a GL blit into the window
+    Open(80, 30); // letterboxed: scaled into the window with bars above and below
     Clear(D3DCLEAR_TARGET, 0xFFFFFFFF);
+    Quad(-0.3f, 0.9f, 0.8f, -0.7f, 0.5f, 0x80C08000);
     Present();
-    EXPECT_FALSE(T::ReadWindowImage(width, height, image));
+    expectImageIsFrame();
+    ExpectRgb(At(80, 5), {0, 0, 0});
 }
 
 TEST_F(D3D7Pixels, LaterFramesReplaceTheWholeWindowAndShowAgain) {
@@ -550,60 +556,70 @@ TEST_F(D3D7Pixels, SixteenBitTexturesUploadRowByRowThroughTheirPitch) {
     ExpectRgb(At(80, 100), {0, 0, 0});
 }
 
-// With damage tracking every frame is compared, byte for byte, with the same frame drawn whole as it comes:
-// moving and blended quads, depth tests against the cached bottom of the frame, a texture written while
-// draws that read it wait, a frame drawn without a clear, one with nothing drawn, and a viewport change.
+// With damage tracking every frame is compared, byte for byte, with the same frame drawn whole as it comes,
+// and the window's image with that frame presented whole: moving and blended quads, depth tests against the
+// cached bottom of the frame, a texture written while draws that read it wait, a frame drawn without a
+// clear, one with nothing drawn, and a viewport change; in a picture that fills the window and in ones
+// scaled up and down into it, with and without bars (a scaled rectangle's edges fall between pixels).
 TEST_F(D3D7Pixels, DrawingOnlyWhatChangedGivesTheFrameDrawnWhole) {
-    T::SetDamageTracking(true);
-    T::SetDamageCheck(true);
-    std::vector<std::uint32_t> texels(16 * 16);
-    for (size_t i = 0; i < texels.size(); ++i) texels[i] = 0xff000000u | static_cast<std::uint32_t>(i * 0x010305u);
-    IDirectDrawSurface7* texture = Texture(16, 16, texels);
-    device->SetRenderState(D3DRENDERSTATE_ZENABLE, 1);
-    device->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
-    device->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA);
-    device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTFG_LINEAR);
-    for (int i = 0; i < 16; ++i) {
-        SCOPED_TRACE(i);
-        const int step = i == 13 ? 12 : i; // frames 12 and 13 are alike
-        const float shift = step * 0.03f;
-        if (i == 9) { // nothing drawn: the same picture again
+    struct Size {
+        DWORD width, height;
+    };
+    for (const Size size : {Size{kWidth, kHeight}, Size{100, 90}, Size{64, 48}, Size{300, 150}}) {
+        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+        Close();
+        Open(size.width, size.height);
+        T::SetDamageTracking(true);
+        T::SetDamageCheck(true);
+        std::vector<std::uint32_t> texels(16 * 16);
+        for (size_t i = 0; i < texels.size(); ++i) texels[i] = 0xff000000u | static_cast<std::uint32_t>(i * 0x010305u);
+        IDirectDrawSurface7* texture = Texture(16, 16, texels);
+        device->SetRenderState(D3DRENDERSTATE_ZENABLE, 1);
+        device->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
+        device->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTFG_LINEAR);
+        for (int i = 0; i < 16; ++i) {
+            SCOPED_TRACE(i);
+            const int step = i == 13 ? 12 : i; // frames 12 and 13 are alike
+            const float shift = step * 0.03f;
+            if (i == 9) { // nothing drawn: the same picture again
+                Present();
+                continue;
+            }
+            if (i != 7) Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff203040);
+            device->SetTexture(0, texture);
+            device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
+            Quad(-1, 1, 1, -1, 0.9f, 0xffffffff); // the textured background
+            device->SetTexture(0, nullptr);
+            Quad(-0.6f, 0.6f, -0.1f, 0.1f, 0.5f, 0xff00ff00); // still, in front
+            device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+            Quad(-0.9f + shift, 0.4f, -0.3f + shift, -0.2f, 0.7f, 0x80ff0000); // moving, behind the still one
+            // Moving the other way, in front, nearer and farther in turn: where it was, the depth it left must
+            // not hold it back.
+            Quad(0.5f - shift, -0.5f, 0.8f - shift, -0.8f, step % 2 ? 0.2f : 0.4f, 0x8000ffff);
+            if (i == 10) {
+                D3DVIEWPORT7 half{0, 0, size.width / 2, size.height / 2, 0, 1};
+                device->SetViewport(&half);
+                Quad(-1, 1, 1, -1, 0.1f, 0x40ffffff);
+                D3DVIEWPORT7 whole{0, 0, size.width, size.height, 0, 1};
+                device->SetViewport(&whole);
+            }
+            if (i == 5) { // written while the background waits to be drawn with what it held
+                DDSURFACEDESC2 locked{};
+                ASSERT_EQ(texture->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr), DD_OK);
+                static_cast<std::uint32_t*>(locked.lpSurface)[0] = 0xffffffff;
+                texture->Unlock(nullptr);
+            }
             Present();
-            continue;
         }
-        if (i != 7) Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff203040);
-        device->SetTexture(0, texture);
-        device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
-        Quad(-1, 1, 1, -1, 0.9f, 0xffffffff); // the textured background
-        device->SetTexture(0, nullptr);
-        Quad(-0.6f, 0.6f, -0.1f, 0.1f, 0.5f, 0xff00ff00); // still, in front
-        device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
-        Quad(-0.9f + shift, 0.4f, -0.3f + shift, -0.2f, 0.7f, 0x80ff0000); // moving, behind the still one
-        // Moving the other way, in front, nearer and farther in turn: where it was, the depth it left must
-        // not hold it back.
-        Quad(0.5f - shift, -0.5f, 0.8f - shift, -0.8f, step % 2 ? 0.2f : 0.4f, 0x8000ffff);
-        if (i == 10) {
-            D3DVIEWPORT7 half{0, 0, kWidth / 2, kHeight / 2, 0, 1};
-            device->SetViewport(&half);
-            Quad(-1, 1, 1, -1, 0.1f, 0x40ffffff);
-            D3DVIEWPORT7 whole{0, 0, kWidth, kHeight, 0, 1};
-            device->SetViewport(&whole);
-        }
-        if (i == 5) { // written while the background waits to be drawn with what it held
-            DDSURFACEDESC2 locked{};
-            ASSERT_EQ(texture->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr), DD_OK);
-            static_cast<std::uint32_t*>(locked.lpSurface)[0] = 0xffffffff;
-            texture->Unlock(nullptr);
-        }
-        Present();
+        const T::DamageCheck check = T::GetDamageCheck();
+        EXPECT_EQ(check.frames, 16);
+        EXPECT_EQ(check.mismatches, 0);
+        EXPECT_EQ(check.windowMismatches, 0);
+        EXPECT_GT(check.windowFrames, 0);
+        EXPECT_GT(check.partialPresents, 5);
+        EXPECT_EQ(check.emptyPresents, 2); // the frame drawing nothing and the one like the frame before
+        EXPECT_GT(check.cachedFrames, 2);
+        T::SetDamageCheck(false);
     }
-    const T::DamageCheck check = T::GetDamageCheck();
-    EXPECT_EQ(check.frames, 16);
-    EXPECT_EQ(check.mismatches, 0);
-    EXPECT_EQ(check.windowMismatches, 0);
-    EXPECT_GT(check.windowFrames, 0);
-    EXPECT_GT(check.partialPresents, 5);
-    EXPECT_EQ(check.emptyPresents, 2); // the frame drawing nothing and the one like the frame before
-    EXPECT_GT(check.cachedFrames, 2);
-    T::SetDamageCheck(false);
 }
