@@ -1,4 +1,4 @@
-#include "ScriptedPlayer.h"
+#include "tools/machineplayer/ScriptedPlayer.h"
 
 #include "game/app/Game.h"
 
