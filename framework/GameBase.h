@@ -221,33 +221,32 @@ public:
     // Creates the windows that follow the start-up loading screen, in the flow's order; runs once.
     virtual void CreateWindows();
 
-    // Factories of the windows. A factory gives null until the game has that screen; the flow passes a
-    // missing window by.
-    virtual std::unique_ptr<GUILoadingWindowBase> CreateGameLogicLoadingWindow();
-    virtual std::unique_ptr<GUIWelcomeWindowBase> CreateWelcomeWindow();
-    virtual std::unique_ptr<GUIExitWindowBase> CreateExitWindow();
-    virtual std::unique_ptr<GUIMainMenuWindowBase> CreateMainMenuWindow();
-    virtual std::unique_ptr<GUIProfilesWindowBase> CreateProfilesWindow();
-    virtual std::unique_ptr<GUINewProfileWindowBase> CreateNewProfileWindow();
-    virtual std::unique_ptr<GUIRenameProfileWindowBase> CreateRenameProfileWindow();
-    virtual std::unique_ptr<GUIDeleteProfileWindowBase> CreateDeleteProfileWindow();
-    virtual std::unique_ptr<GUIProfileNameConflictWindowBase> CreateProfileNameConflictWindow();
-    virtual std::unique_ptr<GUIStartGameLogicWindowBase> CreateStartGameLogicWindow();
-    virtual std::unique_ptr<GUIContinueGameLogicWindowBase> CreateContinueGameLogicWindow();
-    virtual std::unique_ptr<GUIHighScoresWindowBase> CreateHighScoresWindow();
-    virtual std::unique_ptr<GUIOptionsWindowBase> CreateOptionsWindow();
-    virtual std::unique_ptr<GUIGameLogicWindowBase> CreateGameLogicWindow();
-    virtual std::unique_ptr<GUIGameLogicPauseWindowBase> CreateGameLogicPauseWindow();
-    virtual std::unique_ptr<GUIGameLogicMenuWindowBase> CreateGameLogicMenuWindow();
-    virtual std::unique_ptr<GUIGameLogicExitWindowBase> CreateGameLogicExitWindow();
-    virtual std::unique_ptr<GUILevelCompleteWindowBase> CreateLevelCompleteWindow();
-    virtual std::unique_ptr<GUIStageCompleteWindowBase> CreateStageCompleteWindow();
-    virtual std::unique_ptr<GUIGameCompleteWindowBase> CreateGameCompleteWindow();
-    virtual std::unique_ptr<GUIGameOverWindowBase> CreateGameOverWindow();
+    // Factories of the windows. The flow passes by a window a factory gives as null.
+    virtual std::unique_ptr<GUILoadingWindowBase> CreateGameLogicLoadingWindow() = 0;
+    virtual std::unique_ptr<GUIWelcomeWindowBase> CreateWelcomeWindow() = 0;
+    virtual std::unique_ptr<GUIExitWindowBase> CreateExitWindow() = 0;
+    virtual std::unique_ptr<GUIMainMenuWindowBase> CreateMainMenuWindow() = 0;
+    virtual std::unique_ptr<GUIProfilesWindowBase> CreateProfilesWindow() = 0;
+    virtual std::unique_ptr<GUINewProfileWindowBase> CreateNewProfileWindow() = 0;
+    virtual std::unique_ptr<GUIRenameProfileWindowBase> CreateRenameProfileWindow() = 0;
+    virtual std::unique_ptr<GUIDeleteProfileWindowBase> CreateDeleteProfileWindow() = 0;
+    virtual std::unique_ptr<GUIProfileNameConflictWindowBase> CreateProfileNameConflictWindow() = 0;
+    virtual std::unique_ptr<GUIStartGameLogicWindowBase> CreateStartGameLogicWindow() = 0;
+    virtual std::unique_ptr<GUIContinueGameLogicWindowBase> CreateContinueGameLogicWindow() = 0;
+    virtual std::unique_ptr<GUIHighScoresWindowBase> CreateHighScoresWindow() = 0;
+    virtual std::unique_ptr<GUIOptionsWindowBase> CreateOptionsWindow() = 0;
+    virtual std::unique_ptr<GUIGameLogicWindowBase> CreateGameLogicWindow() = 0;
+    virtual std::unique_ptr<GUIGameLogicPauseWindowBase> CreateGameLogicPauseWindow() = 0;
+    virtual std::unique_ptr<GUIGameLogicMenuWindowBase> CreateGameLogicMenuWindow() = 0;
+    virtual std::unique_ptr<GUIGameLogicExitWindowBase> CreateGameLogicExitWindow() = 0;
+    virtual std::unique_ptr<GUILevelCompleteWindowBase> CreateLevelCompleteWindow() = 0;
+    virtual std::unique_ptr<GUIStageCompleteWindowBase> CreateStageCompleteWindow() = 0;
+    virtual std::unique_ptr<GUIGameCompleteWindowBase> CreateGameCompleteWindow() = 0;
+    virtual std::unique_ptr<GUIGameOverWindowBase> CreateGameOverWindow() = 0;
     // The level's bundle (not loaded yet) and the running level.
-    virtual std::unique_ptr<DataKeeper> CreateGameLogicData(const StageInfo& stage, const LevelInfo& level);
+    virtual std::unique_ptr<DataKeeper> CreateGameLogicData(const StageInfo& stage, const LevelInfo& level) = 0;
     virtual std::unique_ptr<GameLogicBase> CreateGameLogic(const StageInfo& stage, const LevelInfo& level,
-                                                           int32_t lives);
+                                                           int32_t lives) = 0;
 
     // One handler per window, each acting on its own window's result while that window is shown.
     virtual void HandleLogosWindow();

@@ -99,22 +99,15 @@ const HighScoreEntry* HighScoresTable::Add(uint32_t score, const std::u16string&
 
 bool HighScoresTable::Save()
 {
-    try {
-        file.Open(GetPath(), VersionedFile::Mode::Write);
-        file.WriteU32(nextOrderNumber);
-        file.WriteU32(static_cast<uint32_t>(entries.size()));
+    return file.Save(GetPath(), [this](VersionedFile& out) {
+        out.WriteU32(nextOrderNumber);
+        out.WriteU32(static_cast<uint32_t>(entries.size()));
         for (const auto& entry : entries) {
-            file.WriteWide(entry->name);
-            file.WriteU32(entry->score);
-            file.WriteU32(entry->orderNumber);
+            out.WriteWide(entry->name);
+            out.WriteU32(entry->score);
+            out.WriteU32(entry->orderNumber);
         }
-        file.Close();
-        return true;
-    } catch (const FileError& error) {
-        file.Discard();
-        log->LogError(error.message);
-        return false;
-    }
+    }, log);
 }
 
 } // namespace GameFramework

@@ -5,6 +5,7 @@
 #include "engine/core/files/FileTextual.h"
 #include "engine/render/ShaderManager.h"
 #include "engine/render/gui/GUIWindow.h"
+#include "framework/TextFileWords.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -12,6 +13,7 @@
 namespace Petalwork {
 
 using GameFramework::LevelInfo;
+using GameFramework::ReadNextWord;
 using GameFramework::StageInfo;
 using GameFramework::TextPage;
 using GameFramework::TipPage;
@@ -128,7 +130,7 @@ void LevelManager::ReadStage(StageInfo& stage, FileTextual& list, const std::str
 
     // Each file is read completely before the next word is taken.
     const auto dataFile = [&](const char* role) {
-        const std::string word = ReadWord(list);
+        const std::string word = ReadNextWord(list);
         if (word.empty())
             Fail(path, "stage " + std::to_string(stagesRead + 1) + " names no " + role + " file");
         return "data\\levels\\" + word + ".ini";
@@ -209,9 +211,7 @@ void LevelManager::ReadStageText(StageInfo& stage)
         for (size_t p = 0; p < pages->size(); ++p)
             if (const size_t dropped = GameFramework::FitTextPage((*pages)[p]))
                 log->LogWarning("\"" + path + "\" file: " + (pages == &stage.introPages ? "intro" : "outro") +
-                                " page " + std::to_string(p + 1) + " has " +
-                                std::to_string(GameFramework::maxTextPageLines + dropped) + " lines; only the first " +
-                                std::to_string(GameFramework::maxTextPageLines) + " are shown");
+                                " page " + std::to_string(p + 1) + " " + GameFramework::ShortenedPageNote(dropped));
     ++stagesRead;
 }
 
@@ -223,8 +223,8 @@ void LevelManager::ReadLevel(LevelInfo& level, FileTextual& list, const std::str
     level.parTime = list.ReadFloat();
     level.orderEntryMin = list.ReadInt();
     level.orderEntryMax = list.ReadInt();
-    level.boardName = ReadWord(list);
-    const std::string tipName = ReadWord(list);
+    level.boardName = ReadNextWord(list);
+    const std::string tipName = ReadNextWord(list);
 
     const std::string which = "level " + std::to_string(level.levelIndex + 1) + ": ";
     // A goal of 0 is met by the first counting event; the layer kind takes its goal from the board. A
@@ -254,8 +254,8 @@ void LevelManager::ReadTips(LevelInfo& level, const std::string& tipName)
         file->ReadTextToken(page.title);
         page.pictureX = file->ReadFloat();
         page.pictureY = file->ReadFloat();
-        const std::string colour = ReadWord(*file);
-        const std::string opacity = ReadWord(*file);
+        const std::string colour = ReadNextWord(*file);
+        const std::string opacity = ReadNextWord(*file);
         if (shaders) {
             VantoranEngine::ShaderDescriptor descriptor;
             VantoranEngine::BuildSimpleGUIShaderDescriptor(descriptor, "gui\\tip_window\\" + colour,

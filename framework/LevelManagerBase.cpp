@@ -108,14 +108,6 @@ std::unique_ptr<FileTextual> LevelManagerBase::OpenText(const std::string& path)
     }
 }
 
-std::string LevelManagerBase::ReadWord(FileTextual& file)
-{
-    std::string word;
-    while (file.ReadString(word, true) && word.empty()) {
-    }
-    return word;
-}
-
 void LevelManagerBase::Fail(const std::string& path, const std::string& what) const
 {
     log->LogFatalError("Incorrect \"" + path + "\" file: " + what);

@@ -63,8 +63,6 @@ public:
 protected:
     // Opens a text file of the catalogue; a failure is fatal.
     std::unique_ptr<VantoranEngine::FileTextual> OpenText(const std::string& path);
-    // The next non-empty word, or "" at the end of the file.
-    static std::string ReadWord(VantoranEngine::FileTextual& file);
     // Ends the program through the fatal path: "Incorrect \"<path>\" file: " + what.
     [[noreturn]] void Fail(const std::string& path, const std::string& what) const;
     // Fails unless low <= value <= high.

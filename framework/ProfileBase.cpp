@@ -121,16 +121,7 @@ std::string ProfileBase::ChooseFileName() const
 
 bool ProfileBase::Save()
 {
-    try {
-        file.Open(GetPath(), VersionedFile::Mode::Write);
-        Write(file);
-        file.Close();
-        return true;
-    } catch (const FileError& error) {
-        file.Discard();
-        log->LogError(error.message);
-        return false;
-    }
+    return file.Save(GetPath(), [this](VersionedFile& out) { Write(out); }, log);
 }
 
 bool ProfileBase::Rename(const std::u16string& name_)

@@ -174,16 +174,7 @@ bool ProfileManagerBase::RenameProfile(const std::u16string& newName, const std:
 
 bool ProfileManagerBase::Save()
 {
-    try {
-        file.Open(GetPath(), VersionedFile::Mode::Write);
-        Write(file);
-        file.Close();
-        return true;
-    } catch (const FileError& error) {
-        file.Discard();
-        log->LogError(error.message);
-        return false;
-    }
+    return file.Save(GetPath(), [this](VersionedFile& out) { Write(out); }, log);
 }
 
 void ProfileManagerBase::Write(VersionedFile& out)

@@ -24,6 +24,13 @@ inline size_t FitTextPage(TextPage& page)
     return dropped;
 }
 
+// The end of the readers' warning for a page FitTextPage shortened by `dropped` lines.
+inline std::string ShortenedPageNote(size_t dropped)
+{
+    return "has " + std::to_string(maxTextPageLines + dropped) + " lines; only the first " +
+           std::to_string(maxTextPageLines) + " are shown";
+}
+
 struct StageInfo {
     int32_t levelCount = 0;
     int32_t background = 0; // folder "backgrounds\background_" + N

@@ -13,4 +13,11 @@ bool ReadNextWord(VantoranEngine::FileTextual& file, std::string& word)
     return false;
 }
 
+std::string ReadNextWord(VantoranEngine::FileTextual& file)
+{
+    std::string word;
+    ReadNextWord(file, word);
+    return word;
+}
+
 } // namespace GameFramework

@@ -13,5 +13,7 @@ namespace GameFramework {
 
 // The next non-empty word; false (and `word` empty) at the end of the file.
 bool ReadNextWord(VantoranEngine::FileTextual& file, std::string& word);
+// The next non-empty word, or "" at the end of the file.
+std::string ReadNextWord(VantoranEngine::FileTextual& file);
 
 } // namespace GameFramework

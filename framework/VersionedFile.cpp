@@ -1,6 +1,7 @@
 #include "framework/VersionedFile.h"
 
 #include "engine/core/Error.h"
+#include "engine/core/MessageManager.h"
 #include "engine/core/files/FileBinary.h"
 #include "engine/core/files/FileManager.h"
 
@@ -88,6 +89,21 @@ bool VersionedFile::CloseQuietly() noexcept
         return true;
     } catch (...) {
         Discard();
+        return false;
+    }
+}
+
+bool VersionedFile::Save(const std::string& path_, const std::function<void(VersionedFile&)>& body,
+                         VantoranEngine::MessageManager* log)
+{
+    try {
+        Open(path_, Mode::Write);
+        body(*this);
+        Close();
+        return true;
+    } catch (const FileError& error) {
+        Discard();
+        log->LogError(error.message);
         return false;
     }
 }

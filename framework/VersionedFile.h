@@ -18,6 +18,7 @@
 //   throws.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,7 @@
 namespace VantoranEngine {
 class FileBinary;
 class FileManager;
+class MessageManager;
 } // namespace VantoranEngine
 
 namespace GameFramework {
@@ -55,6 +57,11 @@ public:
     bool CloseQuietly() noexcept;
     // Drops a file being written without touching the old one; closes a read file.
     void Discard() noexcept;
+    // A whole save: opens `path` for writing, lets `body` write the body and completes the file. A
+    // `FileError` on the way drops the new file (the old one stays), goes to `log` as an error line and
+    // gives false.
+    bool Save(const std::string& path, const std::function<void(VersionedFile&)>& body,
+              VantoranEngine::MessageManager* log);
 
     bool IsOpen() const { return file != nullptr; }
     Mode GetMode() const { return mode; }

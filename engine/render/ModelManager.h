@@ -4,8 +4,8 @@
 // sorts the visible ones into draw order and draws them between BeginScene and EndScene. Detached
 // models (prototypes) are never updated or drawn here.
 //
-// Ownership: the manager owns neither listed nor detached models. Whoever asked for one deletes it,
-// after ObjectManager::Remove on `models` when it is listed.
+// Ownership: the manager owns neither listed nor detached models. Whoever asked for one holds it in an
+// OwnedModel (Own), whose deleter takes it off `models` when it is listed and deletes it.
 //
 // Draw order: frontToBack models first, nearest first; then models of neither class; then backToFront
 // models, farthest first. A model with both class flags counts as frontToBack. The order is a strict
@@ -15,6 +15,7 @@
 // Main thread only, except the factories, which the loading worker may call while nothing renders.
 
 #include "engine/render/Model.h"
+#include "engine/render/ModelDeleter.h"
 #include "engine/render/ObjectManager.h"
 #include "engine/render/Vector3.h"
 
@@ -44,6 +45,11 @@ public:
     Model* LoadDetachedModel(const std::string& fileName, uint32_t extraFlags);
     Model* CloneDetachedModel(const Model* prototype);
     Model* CreateDetachedBoxModel(const Vector3& min, const Vector3& max, Camera* camera, uint32_t extraFlags);
+
+    // An owning handle of a model this manager made (null stays null).
+    OwnedModel Own(Model* model) { return OwnedModel(model, ModelDeleter(this)); }
+    // The deleter of this manager's models, for a raw view that dies before its owner.
+    ModelDeleter Deleter() { return ModelDeleter(this); }
 
     // The frame's model pass; nothing while the render system is not ready.
     void Render();

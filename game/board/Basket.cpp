@@ -5,10 +5,9 @@
 #include "engine/render/ModelManager.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemManager.h"
-#include "engine/render/Random.h"
 #include "engine/render/ShaderManager.h"
 #include "engine/render/SpriteGroup.h"
-#include "game/board/ModelPlayer.h"
+#include "game/bundle/ModelPlayer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,7 +52,7 @@ Basket::Basket(const BasketContext& context_, int modelSize, float depth_, bool 
     position = {left ? leftX : rightX, conveyorStartY};
 
     const auto& bodies = Side().bodies[static_cast<size_t>(std::clamp(modelSize, 0, 2))];
-    const uint32_t r = VantoranEngine::Random();
+    const uint32_t r = context.random.Next();
     body = Clone(bodies.empty() ? nullptr : bodies[r % bodies.size()], depth);
     P::AddRange(body, 0, 0, 3);
     P::AddRange(body, 1, 4, 10);
@@ -123,11 +122,7 @@ Model* Basket::Clone(const Model* prototype, float modelDepth)
 
 void Basket::Delete(Model*& model)
 {
-    if (!model)
-        return;
-    context.models.models.Remove(model);
-    delete model;
-    model = nullptr;
+    context.models.Deleter().Delete(model);
 }
 
 void Basket::SetOrder(std::vector<BasketOrderEntry> entries)
@@ -400,7 +395,7 @@ bool Basket::IsInEndAnimation() const
 
 int Basket::PickWantedKind() const
 {
-    return BasketLogic::PickWantedKind([] { return VantoranEngine::Random(); });
+    return BasketLogic::PickWantedKind([this] { return context.random.Next(); });
 }
 
 void Basket::GlideTo(BoardPoint target)

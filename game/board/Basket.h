@@ -22,6 +22,7 @@
 #include "game/board/model/GameSettings.h"
 #include "game/board/model/LoopingSoundSink.h"
 #include "game/board/model/PowerupManager.h"
+#include "game/board/model/RandomSource.h"
 
 #include <array>
 #include <memory>
@@ -62,6 +63,7 @@ struct BasketContext {
     const GameSettings& settings;
     LoopingSoundSink& sounds;
     const PowerupManager& powerups;
+    RandomSource& random; // the body's picture and the wanted kind
     std::vector<int> flowerPictures; // the stage's picture (atlas frame) per flower kind
     float startSpeed = 0.0f;         // the stage's conveyor speeds, units per second
     float endSpeed = 0.0f;

@@ -5,11 +5,10 @@
 #include "engine/render/Matrix4.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelManager.h"
-#include "engine/render/Random.h"
 #include "engine/render/gui/GUIFont.h"
 #include "engine/render/gui/GUITextManager.h"
 #include "framework/ScoreKeeper.h"
-#include "game/board/ModelPlayer.h"
+#include "game/bundle/ModelPlayer.h"
 #include "game/board/ScoreManager.h"
 #include "game/board/model/BasketPlaces.h"
 #include "game/board/model/LevelProgress.h"
@@ -58,6 +57,7 @@ BasketProgress::BasketProgress(const BasketProgressContext& context_, const Game
                     context_.settings,
                     context_.sounds,
                     context_.powerups,
+                    context_.random,
                     std::vector<int>(stage_.flowerKinds.begin(), stage_.flowerKinds.end()),
                     stage_.startSpeed,
                     stage_.endSpeed,
@@ -114,11 +114,7 @@ Model* BasketProgress::ClonePanelModel(const Model* prototype)
 
 void BasketProgress::DeletePanelModel(Model*& model)
 {
-    if (!model)
-        return;
-    context.models.models.Remove(model);
-    delete model;
-    model = nullptr;
+    context.models.Deleter().Delete(model);
 }
 
 bool BasketProgress::HasFailed() const
@@ -316,7 +312,7 @@ void BasketProgress::SpawnBasket(bool left)
     const int kinds = std::max<int>(static_cast<int>(stage.flowerKinds.size()), 1);
     // The catalogue keeps 1 <= E <= min(3, n) and 1 <= min <= max; clamped again so no draw divides by 0.
     const int limit = std::clamp(stage.orderSizeLimit, 1, std::min(3, kinds));
-    const int entries = 1 + static_cast<int>(VantoranEngine::Random() % static_cast<uint32_t>(limit));
+    const int entries = 1 + static_cast<int>(context.random.Next() % static_cast<uint32_t>(limit));
     ++basketsSpawned;
 
     uint32_t slot;
@@ -337,8 +333,8 @@ void BasketProgress::SpawnBasket(bool left)
     const int maximum = std::max(level.orderEntryMax, minimum);
     std::vector<BasketOrderEntry> order;
     for (int e = 0; e < entries && !candidates.empty(); ++e) {
-        const size_t r = VantoranEngine::Random() % candidates.size();
-        const int count = minimum + static_cast<int>(VantoranEngine::Random() %
+        const size_t r = context.random.Next() % candidates.size();
+        const int count = minimum + static_cast<int>(context.random.Next() %
                                                      static_cast<uint32_t>(maximum - minimum + 1));
         BasketOrderEntry entry;
         entry.flowerKind = candidates[r];

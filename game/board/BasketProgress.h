@@ -67,6 +67,7 @@ struct BasketProgressContext {
     ScoreManager& popups;
     PowerupManager& powerups;
     LevelProgress& goal;
+    RandomSource& random; // the orders' draws
     const VantoranEngine::GUITextManager& texts;
     const VantoranEngine::GUIFont* lineFont = nullptr;    // font 10: the "+N" line under a caption
     const VantoranEngine::GUIFont* captionFont = nullptr; // font 12: captions' width

@@ -1,11 +1,11 @@
 #include "game/board/Cell.h"
 
+#include "game/bundle/ModelPlayer.h"
 #include "game/board/ScoreManager.h"
 
 #include "framework/ScoreKeeper.h"
 
 #include "engine/render/AnimationControl.h"
-#include "engine/render/Matrix4.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelManager.h"
 #include "engine/render/ParticleSystem.h"
@@ -20,7 +20,6 @@
 
 namespace Petalwork {
 
-using VantoranEngine::Matrix4;
 using VantoranEngine::Model;
 using VantoranEngine::Vector3;
 
@@ -34,33 +33,6 @@ constexpr float secondFragmentDepth = -0.000555f;
 constexpr float sparkleBelowBadge = 0.0001f;
 // The pieces fly at value 70 + value 71 x a factor around 1.
 constexpr float pieceSpeedSpread = 0.25f;
-
-void SetDrawn(Model* model, bool drawn)
-{
-    if (!model)
-        return;
-    if (drawn)
-        model->flags |= VantoranEngine::ModelFlag::active;
-    else
-        model->flags &= ~VantoranEngine::ModelFlag::active;
-}
-
-bool IsDrawn(const Model* model) { return model && (model->flags & VantoranEngine::ModelFlag::active) != 0; }
-
-void PlaceAt(Model* model, float x, float y, float angle = 0.0f)
-{
-    if (!model)
-        return;
-    model->RestoreBaseMatrix();
-    if (angle != 0.0f) {
-        Matrix4 r;
-        VantoranEngine::MakeRotationZMatrix(r, angle);
-        model->MultiplyWorldMatrix(r);
-    }
-    Matrix4 t;
-    VantoranEngine::MakeTranslationMatrix(t, {x, y, 0.0f});
-    model->MultiplyWorldMatrix(t);
-}
 
 void SetColour(Model* model, float r, float g, float b, float a)
 {
@@ -86,7 +58,7 @@ Cell::Cell(const CellContext& context, BoardPoint centre, TileType fileType, uin
         return;
     tile = Clone(context.prototypes.tile);
     shine = Clone(context.prototypes.shine);
-    SetDrawn(shine, false);
+    ModelPlayer::SetDrawn(shine, false);
     if (context.prototypes.sparkle) {
         sparkle = context.particles.CloneParticleSystem(*context.prototypes.sparkle);
         if (sparkle->spriteGroup) {
@@ -96,9 +68,9 @@ Cell::Cell(const CellContext& context, BoardPoint centre, TileType fileType, uin
         }
     }
     BuildLayerModels();
-    SetDrawn(tile, false);
+    ModelPlayer::SetDrawn(tile, false);
     for (Model* layer : layers)
-        SetDrawn(layer, false);
+        ModelPlayer::SetDrawn(layer, false);
     PlaceAll();
 }
 
@@ -122,11 +94,7 @@ Model* Cell::Clone(const Model* prototype)
 
 void Cell::Delete(Model*& model)
 {
-    if (!model)
-        return;
-    context.models.models.Remove(model);
-    delete model;
-    model = nullptr;
+    context.models.Deleter().Delete(model);
 }
 
 void Cell::BuildLayerModels()
@@ -139,8 +107,8 @@ void Cell::BuildLayerModels()
         if (const auto* material = context.prototypes.materials[static_cast<size_t>(i) + 1])
             layer->SetShaderDescriptor(*material);
         layer->depth = i == 0 ? firstLayerDepth : secondLayerDepth;
-        SetDrawn(layer, IsDrawn(tile));
-        PlaceAt(layer, centre.x, centre.y);
+        ModelPlayer::SetDrawn(layer, ModelPlayer::IsDrawn(tile));
+        ModelPlayer::Place(layer, centre.x, centre.y);
         layers.push_back(layer);
     }
 }
@@ -160,10 +128,10 @@ void Cell::DeletePowerupModels()
 
 void Cell::PlaceAll()
 {
-    PlaceAt(tile, centre.x, centre.y);
-    PlaceAt(shine, centre.x, centre.y);
+    ModelPlayer::Place(tile, centre.x, centre.y);
+    ModelPlayer::Place(shine, centre.x, centre.y);
     for (Model* layer : layers)
-        PlaceAt(layer, centre.x, centre.y);
+        ModelPlayer::Place(layer, centre.x, centre.y);
 }
 
 void Cell::MoveBy(BoardPoint offset)
@@ -210,12 +178,12 @@ void Cell::Update(float dt, bool isSelected)
     if (step.shineAlpha)
         SetColour(shine, 1.0f, 1.0f, 1.0f, *step.shineAlpha);
     if (step.shineEnded)
-        SetDrawn(shine, false);
+        ModelPlayer::SetDrawn(shine, false);
     if (step.powerupExpired)
         DeletePowerupModels();
     if (step.blink)
         for (Model* model : powerupModels)
-            SetDrawn(model, !IsDrawn(model));
+            ModelPlayer::SetDrawn(model, !ModelPlayer::IsDrawn(model));
     StepFragments(dt);
 }
 
@@ -246,17 +214,17 @@ void Cell::StartShine(float delay)
     if (!HasTile())
         return;
     CellLogic::StartShine(delay);
-    SetDrawn(shine, true);
+    ModelPlayer::SetDrawn(shine, true);
     SetColour(shine, 1.0f, 1.0f, 1.0f, 0.0f);
 }
 
 void Cell::ShowModels()
 {
-    SetDrawn(tile, true);
+    ModelPlayer::SetDrawn(tile, true);
     for (Model* layer : layers)
-        SetDrawn(layer, true);
+        ModelPlayer::SetDrawn(layer, true);
     for (Model* model : powerupModels)
-        SetDrawn(model, true);
+        ModelPlayer::SetDrawn(model, true);
 }
 
 void Cell::Select()
@@ -275,54 +243,6 @@ void Cell::Deselect()
         tile->shaderUser->stageTime[0] = 0.0f;
     if (chip && chip->state == ChipState::Selected)
         chip->state = ChipState::Idle;
-}
-
-bool Cell::ExchangeChips(Cell& other)
-{
-    if (!chip || !other.chip)
-        return false;
-    std::swap(chip, other.chip);
-    return true;
-}
-
-void Cell::StartSwap(Cell& other)
-{
-    if (!chip || !other.chip)
-        return;
-    swapPending = true;
-    other.swapPending = true;
-    const BoardPoint mine = chip->position;
-    GetChip()->StartSwap(other.chip->position);
-    other.GetChip()->StartSwap(mine);
-}
-
-void Cell::StartUnswap(Cell& other)
-{
-    if (!chip || !other.chip)
-        return;
-    const BoardPoint mine = chip->position;
-    GetChip()->StartUnswap(other.chip->position);
-    other.GetChip()->StartUnswap(mine);
-}
-
-void Cell::SwapKinds(Cell& other)
-{
-    Chip* a = GetChip();
-    Chip* b = other.GetChip();
-    if (!a || !b)
-        return;
-    std::swap(a->flowerKind, b->flowerKind);
-    const BonusKind bonusA = a->bonus;
-    const bool frozenA = a->frozen;
-    a->SetBonus(b->bonus);
-    b->SetBonus(bonusA);
-    a->SetFrozen(b->frozen);
-    b->SetFrozen(frozenA);
-    // The pictures stay: the repair whirl turns each chip to its new kind when it is darkest.
-    if (lineEnd && a->IsStone())
-        a->marked = true;
-    if (other.lineEnd && b->IsStone())
-        b->marked = true;
 }
 
 bool Cell::BreakLayer()
@@ -375,7 +295,7 @@ void Cell::StartFragments(const VantoranEngine::ShaderDescriptor* material, floa
             if (material)
                 f.model->SetShaderDescriptor(*material);
             f.model->depth = depth;
-            PlaceAt(f.model, start.x, start.y);
+            ModelPlayer::Place(f.model, start.x, start.y);
         }
     }
     pieces.push_back(std::move(piece));
@@ -390,7 +310,7 @@ void Cell::StepFragments(float dt)
                 continue;
             f.control.Advance((s.speed + s.speedSpread * piece->speedFactor) * dt);
             f.angle += f.spin * dt;
-            PlaceAt(f.model, f.control.position.x, f.control.position.y, f.angle);
+            ModelPlayer::Place(f.model, f.control.position.x, f.control.position.y, f.angle);
         }
     }
     std::erase_if(pieces, [this](std::unique_ptr<Piece>& piece) {
@@ -417,7 +337,7 @@ void Cell::SetPowerup(PowerupKind kind)
         context.prototypes.powerupMaterials[index])
         powerupModels[0]->SetShaderDescriptor(*context.prototypes.powerupMaterials[index]);
     for (Model* model : powerupModels) {
-        PlaceAt(model, centre.x, centre.y);
+        ModelPlayer::Place(model, centre.x, centre.y);
         StartAnimation(model, true);
     }
     if (sparkle && powerupModels[0]) {

@@ -101,12 +101,6 @@ public:
 
     void Select();
     void Deselect();
-    bool ExchangeChips(Cell& other);
-    void StartSwap(Cell& other);
-    void StartUnswap(Cell& other);
-    // Kind, bonus and ice change places (the pictures follow in the repair whirl); a stone left on a line
-    // end is marked for removal.
-    void SwapKinds(Cell& other);
 
     bool BreakLayer();
     void RestoreLayerModels();

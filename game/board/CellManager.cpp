@@ -4,7 +4,7 @@
 #include "game/board/BoardSettings.h"
 #include "game/board/ChipManager.h"
 #include "game/bundle/GameData.h"
-#include "game/board/ModelPlayer.h"
+#include "game/bundle/ModelPlayer.h"
 #include "game/board/Scissors.h"
 
 #include "engine/core/devices/Controls.h"
@@ -63,10 +63,7 @@ CellManager::~CellManager()
 {
     // The cells use this manager's context: they go first.
     ReleaseCells();
-    for (VantoranEngine::Model* model : owned) {
-        modelManager->models.Remove(model);
-        delete model;
-    }
+    owned.clear();
 }
 
 std::unique_ptr<CellManager::Own> CellManager::MakeOwn(const CellManagerParts& parts)
@@ -108,7 +105,7 @@ VantoranEngine::Model* CellManager::Clone(const VantoranEngine::Model* prototype
     VantoranEngine::Model* model = modelManager->CloneModel(prototype, camera, 0);
     model->depth = prototype->depth;
     P::KeepBase(model);
-    owned.push_back(model);
+    owned.push_back(modelManager->Own(model));
     return model;
 }
 

@@ -14,6 +14,7 @@
 // - The tornado model plays animation 0 (frames 0-35) and then 1 (35-50) where it was authored.
 // - Kinds change places through the chip manager (SwapKinds of the rules), so its counts stay right.
 
+#include "engine/render/ModelDeleter.h"
 #include "game/board/Cell.h"
 #include "game/board/model/CellManagerLogic.h"
 
@@ -138,7 +139,7 @@ private:
     Markers markers;
     VantoranEngine::ModelManager* modelManager = nullptr; // set when the manager owns its models
     VantoranEngine::Camera* camera = nullptr;
-    std::vector<VantoranEngine::Model*> owned;
+    std::vector<VantoranEngine::OwnedModel> owned; // the markers and the tornado
     std::array<VantoranEngine::Model*, cutHighlights> highlights{};
     VantoranEngine::Model* tornado = nullptr;
     float tornadoSpeed = 1.0f;

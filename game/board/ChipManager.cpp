@@ -4,7 +4,7 @@
 #include "game/board/BasketReservations.h"
 #include "game/board/BoardSettings.h"
 #include "game/bundle/GameData.h"
-#include "game/board/ModelPlayer.h"
+#include "game/bundle/ModelPlayer.h"
 #include "game/board/ParticleManager.h"
 #include "game/board/model/ScissorsLogic.h"
 
@@ -79,14 +79,14 @@ std::unique_ptr<ChipManager::Own> ChipManager::MakeOwn(const ChipManagerParts& p
 void ChipManager::MakeHorn(const ChipManagerParts& parts)
 {
     if (parts.data.hornAnimationModel) {
-        horn = parts.models.CloneModel(parts.data.hornAnimationModel, parts.camera, 0);
+        horn = parts.models.Own(parts.models.CloneModel(parts.data.hornAnimationModel, parts.camera, 0));
         horn->depth = parts.data.hornAnimationModel->depth;
-        P::AddRange(horn, 0, 0, 5);
-        P::AddRange(horn, 1, 5, 7);
-        P::AddRange(horn, 2, 7, 12);
+        P::AddRange(horn.get(), 0, 0, 5);
+        P::AddRange(horn.get(), 1, 5, 7);
+        P::AddRange(horn.get(), 2, 7, 12);
         if (horn->animationControl)
             hornSpeed = horn->animationControl->speed;
-        P::SetDrawn(horn, false);
+        P::SetDrawn(horn.get(), false);
     }
     if (parts.data.hornParticles) {
         hornParticles = parts.particles.CloneParticleSystem(*parts.data.hornParticles);
@@ -110,10 +110,7 @@ ChipManager::~ChipManager()
     chipModels.clear();
     hintModelsA.reset();
     hintModelsB.reset();
-    if (horn && modelManager) {
-        modelManager->models.Remove(horn);
-        delete horn;
-    }
+    horn.reset();
     if (hornParticles && systems)
         systems->DeleteParticleSystem(hornParticles);
 }
@@ -161,15 +158,15 @@ void ChipManager::CountForScissors(ChipLogic&)
 
 bool ChipManager::Overlaps(BoardPoint minimum, BoardPoint maximum) const
 {
-    if (!horn || !P::IsDrawn(horn))
+    if (!horn || !P::IsDrawn(horn.get()))
         return false;
-    const VantoranEngine::BoundingBox box = P::Box(horn);
+    const VantoranEngine::BoundingBox box = P::Box(horn.get());
     return minimum.x <= box.max.x && maximum.x >= box.min.x && minimum.y <= box.max.y && maximum.y >= box.min.y;
 }
 
 bool ChipManager::HornShown() const
 {
-    return horn ? P::IsDrawn(horn) : ChipManagerLogic::HornShown();
+    return horn ? P::IsDrawn(horn.get()) : ChipManagerLogic::HornShown();
 }
 
 void ChipManager::ShowHorn(bool shown)
@@ -178,7 +175,7 @@ void ChipManager::ShowHorn(bool shown)
         ChipManagerLogic::ShowHorn(shown);
         return;
     }
-    P::SetDrawn(horn, shown);
+    P::SetDrawn(horn.get(), shown);
     if (!hornParticles)
         return;
     if (shown) {
@@ -200,17 +197,17 @@ void ChipManager::StartHornAnimation(int animation, bool loop)
         ChipManagerLogic::StartHornAnimation(animation, loop);
         return;
     }
-    P::Play(horn, animation, hornSpeed, loop);
+    P::Play(horn.get(), animation, hornSpeed, loop);
 }
 
 bool ChipManager::HornAnimationEnded(int animation) const
 {
-    return horn ? P::HasEnded(horn, animation) : ChipManagerLogic::HornAnimationEnded(animation);
+    return horn ? P::HasEnded(horn.get(), animation) : ChipManagerLogic::HornAnimationEnded(animation);
 }
 
 bool ChipManager::HornLooping() const
 {
-    return horn ? P::IsLooping(horn, 1) : ChipManagerLogic::HornLooping();
+    return horn ? P::IsLooping(horn.get(), 1) : ChipManagerLogic::HornLooping();
 }
 
 void ChipManager::StopHornLoop()
@@ -379,7 +376,7 @@ void ChipManager::FollowHorn()
 {
     if (!horn || !hornParticles)
         return;
-    const VantoranEngine::BoundingBox box = P::Box(horn);
+    const VantoranEngine::BoundingBox box = P::Box(horn.get());
     hornParticles->position = {box.centre.x, box.centre.y, 0.0f};
 }
 

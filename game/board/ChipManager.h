@@ -23,6 +23,7 @@
 //   particles; collected chips fly to the level's baskets and count towards the scissors.
 // - Without prototypes (headless) chips have no models and the horn runs by the rules' own clock.
 
+#include "engine/render/ModelDeleter.h"
 #include "game/board/Chip.h"
 #include "game/board/ChipModels.h"
 #include "game/board/model/ChipManagerLogic.h"
@@ -103,7 +104,7 @@ public:
     // The models of a chip; null when it has none.
     const ChipModels* ModelsOf(const ChipLogic& chip) const;
     // The horn and its particles; null without their prototypes.
-    const VantoranEngine::Model* GetHorn() const { return horn; }
+    const VantoranEngine::Model* GetHorn() const { return horn.get(); }
     const VantoranEngine::ParticleSystem* GetHornParticles() const { return hornParticles; }
 
     void SetVisible(ChipLogic& chip, bool flag) override { Of(chip).SetVisible(flag); }
@@ -187,7 +188,7 @@ private:
     std::unordered_map<const ChipLogic*, std::unique_ptr<ChipModels>> chipModels;
     std::unique_ptr<ChipModels> hintModelsA;
     std::unique_ptr<ChipModels> hintModelsB;
-    VantoranEngine::Model* horn = nullptr;              // owned clone
+    VantoranEngine::OwnedModel horn;
     VantoranEngine::ParticleSystem* hornParticles = nullptr; // owned clone
     float hornSpeed = 1.0f;
 };

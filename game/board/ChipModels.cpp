@@ -1,8 +1,9 @@
 #include "game/board/ChipModels.h"
 
+#include "game/bundle/ModelPlayer.h"
+
 #include "engine/render/AnimationControl.h"
 #include "engine/render/Color.h"
-#include "engine/render/Matrix4.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelManager.h"
 #include "engine/render/ShaderDescriptor.h"
@@ -13,48 +14,14 @@
 
 namespace Petalwork {
 
-using VantoranEngine::Matrix4;
 using VantoranEngine::Model;
 
 namespace {
-
-void SetDrawn(Model* model, bool drawn)
-{
-    if (!model)
-        return;
-    if (drawn)
-        model->flags |= VantoranEngine::ModelFlag::active;
-    else
-        model->flags &= ~VantoranEngine::ModelFlag::active;
-}
 
 void SetColour(Model* model, const ChipLook::Colour& c)
 {
     if (model && model->vertexBuffer)
         model->vertexBuffer->SetColor({c.r, c.g, c.b, c.a});
-}
-
-// base x scale (s, s, 1) x rotation about z x translation, applied in that order.
-void Place(Model* model, float x, float y, float angle, float scale)
-{
-    if (!model)
-        return;
-    model->RestoreBaseMatrix();
-    if (scale != 1.0f) {
-        Matrix4 m;
-        VantoranEngine::SetIdentityMatrix(m);
-        m[0] = scale;
-        m[5] = scale;
-        model->MultiplyWorldMatrix(m);
-    }
-    if (angle != 0.0f) {
-        Matrix4 r;
-        VantoranEngine::MakeRotationZMatrix(r, angle);
-        model->MultiplyWorldMatrix(r);
-    }
-    Matrix4 t;
-    VantoranEngine::MakeTranslationMatrix(t, {x, y, 0.0f});
-    model->MultiplyWorldMatrix(t);
 }
 
 void StartAnimation(Model* model)
@@ -73,7 +40,7 @@ ChipModels::ChipModels(VantoranEngine::ModelManager& models, const ChipPrototype
     main = CloneChip();
     if (withSecond) {
         second = CloneChip();
-        SetDrawn(second, false);
+        ModelPlayer::SetDrawn(second, false);
     }
 }
 
@@ -105,11 +72,7 @@ Model* ChipModels::CloneChip()
 
 void ChipModels::Delete(Model*& model)
 {
-    if (!model)
-        return;
-    models.models.Remove(model);
-    delete model;
-    model = nullptr;
+    models.Deleter().Delete(model);
 }
 
 void ChipModels::SyncBonus(const Chip& chip)
@@ -173,37 +136,37 @@ void ChipModels::Follow(const Chip& chip)
     const float offset = look.doublingOffset;
 
     if (main) {
-        SetDrawn(main, look.visible);
+        ModelPlayer::SetDrawn(main, look.visible);
         main->depth = look.depth;
         SetColour(main, look.main);
-        Place(main, x + offset, y, chip.angle, look.scale);
+        ModelPlayer::Place(main, x + offset, y, chip.angle, look.scale);
         if (main->shaderUser)
             main->shaderUser->stageTime[0] = static_cast<float>(look.picture);
         if (look.startAnimation)
             StartAnimation(main);
     }
     if (second) {
-        SetDrawn(second, look.secondVisible);
+        ModelPlayer::SetDrawn(second, look.secondVisible);
         second->depth = look.depth;
         SetColour(second, look.second);
-        Place(second, x - offset, y, chip.angle, look.scale);
+        ModelPlayer::Place(second, x - offset, y, chip.angle, look.scale);
         if (second->shaderUser)
             second->shaderUser->stageTime[0] = static_cast<float>(look.picture);
         if (look.startAnimation && chip.IsDoubling())
             StartAnimation(second);
     }
     if (bonus) {
-        SetDrawn(bonus, look.visible);
+        ModelPlayer::SetDrawn(bonus, look.visible);
         SetColour(bonus, look.main);
-        Place(bonus, chip.position.x, chip.position.y, chip.angle, 1.0f);
+        ModelPlayer::Place(bonus, chip.position.x, chip.position.y, chip.angle, 1.0f);
     }
     for (Model* cube : ice) {
-        SetDrawn(cube, look.visible);
+        ModelPlayer::SetDrawn(cube, look.visible);
         SetColour(cube, look.ice);
         // A breaking cube stays where it broke.
         const bool breaking = cube->animationControl && cube->animationControl->play;
         if (!breaking)
-            Place(cube, chip.position.x, chip.position.y, 0.0f, 1.0f);
+            ModelPlayer::Place(cube, chip.position.x, chip.position.y, 0.0f, 1.0f);
     }
 }
 

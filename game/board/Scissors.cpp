@@ -5,7 +5,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemManager.h"
 #include "engine/render/SpriteGroup.h"
-#include "game/board/ModelPlayer.h"
+#include "game/bundle/ModelPlayer.h"
 
 namespace Petalwork {
 
@@ -54,12 +54,9 @@ Scissors::~Scissors()
     all.insert(all.end(), glows.begin(), glows.end());
     all.insert(all.end(), pairModels.begin(), pairModels.end());
     all.insert(all.end(), lines.begin(), lines.end());
-    for (Model* model : all) {
-        if (model) {
-            context.models.models.Remove(model);
-            delete model;
-        }
-    }
+    const VantoranEngine::ModelDeleter deleter = context.models.Deleter();
+    for (Model* model : all)
+        deleter(model);
     for (ParticleSystem* effect : appearEffects)
         if (effect)
             context.particles.DeleteParticleSystem(effect);

@@ -16,6 +16,7 @@
 #include "engine/render/gui/GUIManager.h"
 #include "engine/render/gui/GUIWindow.h"
 #include "framework/TextFileWords.h"
+#include "game/bundle/ModelPlayer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,8 +29,6 @@ namespace {
 
 // Model flags: the 3-D drawing bits a GUI prototype drops, and the GUI quads' bits it takes.
 constexpr uint32_t vertexColoursFlag = 0x20;
-constexpr uint32_t sceneClassFlags = 0x40 | 0x80 | 0x200;
-constexpr uint32_t guiClassFlags = 0x400 | 0x800;
 constexpr float depthPerLayer = 0.01f;
 constexpr float levelIconHeight = 580.0f;
 
@@ -41,11 +40,6 @@ constexpr float sheetDepth = -0.060055f;
 constexpr float sheetEntryDepth = -0.070055f;
 constexpr float basketCollectDepth = -0.030055f;
 constexpr float effectSpriteDepth = -0.002055f;
-
-void PutInGuiClass(Model* model)
-{
-    model->flags = (model->flags & ~sceneClassFlags) | guiClassFlags;
-}
 
 // Positions of data\game.ini that drive a movement or an animation the game waits for: at 0 or below it
 // would never end and the level would hang (the swap, the baskets' appear and end animations, their
@@ -190,7 +184,7 @@ Model* GameData::LoadModel(const std::string& file, float depth)
 Model* GameData::Keep(Model* model)
 {
     modelList.emplace_back(model);
-    PutInGuiClass(model);
+    ModelPlayer::PutInGuiClass(model);
     return model;
 }
 
@@ -201,7 +195,7 @@ ParticleSystem* GameData::LoadParticles(const std::string& name)
     if (system->spriteGroup) {
         system->spriteGroup->sortEnabled = 1;
         if (system->spriteGroup->model)
-            PutInGuiClass(system->spriteGroup->model);
+            ModelPlayer::PutInGuiClass(system->spriteGroup->model);
     }
     return system;
 }

@@ -11,7 +11,6 @@
 #include "engine/render/Model.h"
 #include "engine/render/ModelManager.h"
 #include "engine/render/ParticleSystemManager.h"
-#include "engine/render/Random.h"
 #include "engine/render/gui/GUIFont.h"
 #include "engine/render/gui/GUIFontManager.h"
 #include "engine/render/gui/GUIManager.h"
@@ -31,7 +30,7 @@
 #include "game/level/LevelComplete.h"
 #include "game/level/LevelSoundSink.h"
 #include "game/level/LevelWindows.h"
-#include "game/board/ModelPlayer.h"
+#include "game/bundle/ModelPlayer.h"
 #include "game/board/ParticleManager.h"
 #include "game/board/ProgramCursor.h"
 #include "game/board/Scissors.h"
@@ -65,14 +64,6 @@ constexpr ScoreEventPoints scoreEvents[] = {
 constexpr uint32_t inertWindowFlags = 9;
 constexpr int32_t basketLineFont = 10;
 constexpr int32_t basketCaptionFont = 12;
-
-// A random point on the screen: two draws, x from the second, y from the first.
-BoardPoint RandomScreenPoint()
-{
-    const uint32_t r1 = VantoranEngine::Random();
-    const uint32_t r2 = VantoranEngine::Random();
-    return {static_cast<float>(r2 % 800), static_cast<float>(r1 % 600)};
-}
 
 } // namespace
 
@@ -113,18 +104,18 @@ GameLogic::GameLogic(const GameFramework::LevelInfo& level_, const GameFramework
     inertWindow = gui->CreateUntexturedWindow(inertWindowFlags, {0.0f, 0.0f}, {0.0f, 0.0f}, nullptr);
     VantoranEngine::Camera* camera = gui->GetCamera();
     if (gameData.flowerScreenModel) {
-        flowerScreen = models->CloneModel(gameData.flowerScreenModel, camera, 0);
-        P::AddRange(flowerScreen, flowerScreenClose, 0, 15);
-        P::AddRange(flowerScreen, flowerScreenOpen, 15, 30);
+        flowerScreen = models->Own(models->CloneModel(gameData.flowerScreenModel, camera, 0));
+        P::AddRange(flowerScreen.get(), flowerScreenClose, 0, 15);
+        P::AddRange(flowerScreen.get(), flowerScreenOpen, 15, 30);
         flowerScreen->depth = flowerScreenDepth;
-        P::SetDrawn(flowerScreen, false);
+        P::SetDrawn(flowerScreen.get(), false);
     }
 
     ownSounds = std::make_unique<LevelSoundSink>(soundPlayer);
     sounds = soundSink ? soundSink : ownSounds.get();
     random = std::make_unique<EngineRandom>();
     cursor = std::make_unique<ProgramCursor>(*engine->window);
-    BuildBoard(level->boardName);
+    BuildBoard();
 
     const auto* profile = profiles ? static_cast<const Profile*>(profiles->GetCurrentProfile()) : nullptr;
     relaxOffer = profile && RelaxOffer(profile->bestPosition, profile->gameCompleted, GetPosition(), stage->levelCount,
@@ -144,7 +135,7 @@ GameLogic::GameLogic(const GameFramework::LevelInfo& level_, const GameFramework
     scoreSeen = score.total;
 }
 
-void GameLogic::BuildBoard(const std::string&)
+void GameLogic::BuildBoard()
 {
     Parts& p = *parts;
     VantoranEngine::Camera* camera = gui->GetCamera();
@@ -160,7 +151,7 @@ void GameLogic::BuildBoard(const std::string&)
     p.scissors.emplace(ScissorsContext{*models, particles, p.scissorsPrototypes, settings, *sounds, score, *cursor});
     scissors = std::make_unique<Scissors>(*p.scissors, stage->scissorsThresholds);
     // The goal's target kind is drawn for every level.
-    levelProgress = std::make_unique<LevelProgress>(*level, *stage, VantoranEngine::Random());
+    levelProgress = std::make_unique<LevelProgress>(*level, *stage, random->Next());
     particleManager = std::make_unique<ParticleManager>(particles, gameData.effectParticleSystems,
                                                         settings.lineEffectSpeed);
     const VantoranEngine::GUITextManager& texts = *gui->GetTextManager();
@@ -171,8 +162,8 @@ void GameLogic::BuildBoard(const std::string&)
     powerupManager = std::make_unique<PowerupManager>(*sounds, settings.pausePowerupDuration,
                                                       settings.doubleChipPowerupDuration);
     p.baskets.emplace(BasketProgressContext{*models, particles, p.basketPrototypes, p.conveyorPrototypes, settings,
-                                            *sounds, score, *scoreManager, *powerupManager, *levelProgress, texts,
-                                            lineFont, fonts ? fonts->GetFont(basketCaptionFont) : nullptr,
+                                            *sounds, score, *scoreManager, *powerupManager, *levelProgress, *random,
+                                            texts, lineFont, fonts ? fonts->GetFont(basketCaptionFont) : nullptr,
                                             relaxMode});
     basketProgress = std::make_unique<BasketProgress>(*p.baskets, *stage, *level);
     chipManager = std::make_unique<ChipManager>(ChipManagerParts{*models, particles, gameData, camera, *stage, score,
@@ -200,8 +191,7 @@ GameLogic::~GameLogic()
         (*background)->SetVisible(false);
     if (inertWindow)
         gui->DeleteWindow(inertWindow);
-    if (flowerScreen && models->models.Remove(flowerScreen))
-        delete flowerScreen;
+    flowerScreen.reset();
     windows.Close();
     levelProgress.reset();
     scissors.reset();
@@ -320,8 +310,8 @@ void GameLogic::Update()
     RunParts(dt);
     lifeGainedThisFrame = false;
     lifeLostThisFrame = false;
-    if (P::IsDrawn(flowerScreen)) {
-        if (P::HasEnded(flowerScreen, flowerScreenClose))
+    if (P::IsDrawn(flowerScreen.get())) {
+        if (P::HasEnded(flowerScreen.get(), flowerScreenClose))
             SetState(LevelState::Restart);
         return;
     }
@@ -370,7 +360,7 @@ void GameLogic::GiveExtraLives()
 
 void GameLogic::BringBoardBack()
 {
-    const BoardPoint point = RandomScreenPoint();
+    const BoardPoint point = cellManager->RandomPoint();
     cellManager->StartAppear(point);
     chipManager->StartAppear(point);
     basketProgress->slide.state = PanelState::SlidingIn;
@@ -379,15 +369,13 @@ void GameLogic::BringBoardBack()
     PlaySound(levelFadeInSound);
 }
 
-void GameLogic::TakeBoardAway(bool chipsToo)
+void GameLogic::TakeBoardAway()
 {
-    const BoardPoint point = RandomScreenPoint();
+    const BoardPoint point = cellManager->RandomPoint();
     cellManager->StartDisappear(point);
-    if (chipsToo)
-        chipManager->StartDisappear(point);
+    chipManager->StartDisappear(point);
     basketProgress->slide.state = PanelState::SlidingOut;
-    if (chipsToo)
-        scissors->slide.state = PanelState::SlidingOut;
+    scissors->slide.state = PanelState::SlidingOut;
 }
 
 void GameLogic::PlayFrame(float dt)
@@ -419,7 +407,7 @@ void GameLogic::PauseFrame()
 {
     const auto phase = cellManager->boardPhase;
     if (phase == CellManagerLogic::Phase::Shown || phase == CellManagerLogic::Phase::Appearing) {
-        TakeBoardAway(true);
+        TakeBoardAway();
         PlaySound(levelFadeOutSound);
     }
     if (!TipFinished() && windows.TipsShown())
@@ -530,7 +518,7 @@ void GameLogic::StartTally()
     tallyRunning = true;
     levelComplete->running = true;
     levelComplete->Begin();
-    cellManager->StartDisappear(RandomScreenPoint());
+    cellManager->StartDisappear(cellManager->RandomPoint());
     basketProgress->slide.state = PanelState::SlidingOut;
 }
 
@@ -568,8 +556,8 @@ bool GameLogic::AskRelaxQuestion()
             relaxLossPending = false;
             PlaySound(flowerScreenAppearSound);
             if (flowerScreen) {
-                P::SetDrawn(flowerScreen, true);
-                P::Play(flowerScreen, flowerScreenClose,
+                P::SetDrawn(flowerScreen.get(), true);
+                P::Play(flowerScreen.get(), flowerScreenClose,
                         flowerScreen->animationControl ? flowerScreen->animationControl->speed : 0.0f, false);
             } else {
                 // Nothing to cover the board with: the restart would otherwise wait for a screen that
@@ -580,7 +568,7 @@ bool GameLogic::AskRelaxQuestion()
             const auto phase = cellManager->boardPhase;
             if (phase == CellManagerLogic::Phase::Shown || phase == CellManagerLogic::Phase::Appearing) {
                 PlaySound(gameOverSound);
-                TakeBoardAway(true);
+                TakeBoardAway();
                 scissors->slide.state = PanelState::SlidingOut;
             }
             relaxLossPending = true;
@@ -614,7 +602,7 @@ void GameLogic::FailurePath()
     case CellManagerLogic::Phase::Shown:
     case CellManagerLogic::Phase::Appearing:
         PlaySound(gameOverSound);
-        TakeBoardAway(true);
+        TakeBoardAway();
         scissors->slide.state = PanelState::SlidingOut;
         break;
     case CellManagerLogic::Phase::Gone:

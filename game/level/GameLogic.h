@@ -20,6 +20,7 @@
 // - Destruction deletes the chips before the cells (cells never touch chips when destroyed).
 // - Main thread only; every clock runs on the engine's frame time.
 
+#include "engine/render/ModelDeleter.h"
 #include "framework/GameLogicBase.h"
 #include "game/level/LevelBonus.h"
 #include "game/level/LevelView.h"
@@ -132,7 +133,7 @@ public:
     ConnectionManager& GetConnectionManager() const { return *connectionManager; }
     MoveLineManager& GetMoveLineManager() const { return *moveLineManager; }
     PowerupManager& GetPowerupManager() const { return *powerupManager; }
-    VantoranEngine::Model* GetFlowerScreen() const { return flowerScreen; }
+    VantoranEngine::Model* GetFlowerScreen() const { return flowerScreen.get(); }
     EndCounters GetEndCounters() const;
     bool IsRelaxMode() const { return relaxMode; }
 
@@ -157,13 +158,13 @@ public:
 private:
     struct Parts;
 
-    void BuildBoard(const std::string& boardName);
+    void BuildBoard();
     void RunParts(float dt);
     void GiveExtraLives();
     void PlayFrame(float dt);
     void PauseFrame();
     void BringBoardBack();
-    void TakeBoardAway(bool chipsToo);
+    void TakeBoardAway();
     void EndSequence(float dt);
     void FailurePath();
     // The relax-mode question of a profile that has not been asked yet; true when the frame ends here.
@@ -189,7 +190,7 @@ private:
     std::unique_ptr<EngineRandom> random;
     std::unique_ptr<ProgramCursor> cursor;
     VantoranEngine::GUIWindow* inertWindow = nullptr;
-    VantoranEngine::Model* flowerScreen = nullptr;
+    VantoranEngine::OwnedModel flowerScreen;
 
     std::unique_ptr<Scissors> scissors;
     std::unique_ptr<LevelProgress> levelProgress;

@@ -6,7 +6,7 @@
 #include "engine/render/ModelManager.h"
 #include "engine/render/Random.h"
 #include "game/level/GameLogicData.h"
-#include "game/board/ModelPlayer.h"
+#include "game/bundle/ModelPlayer.h"
 
 namespace Petalwork {
 
@@ -19,12 +19,12 @@ GameLogicBackground::GameLogicBackground(const GameFramework::LevelInfo& level_,
 {
     float depth = firstDepth;
     for (size_t i = 0; i < data.backgroundModels.size(); ++i) {
-        Model* model = models.CloneModel(data.backgroundModels[i], camera, 0);
+        VantoranEngine::OwnedModel model = models.Own(models.CloneModel(data.backgroundModels[i], camera, 0));
         depth = firstDepth - depthStep * static_cast<float>(i);
         model->depth = depth;
-        StartLoop(model);
-        ModelPlayer::SetDrawn(model, false);
-        sceneModels.push_back(model);
+        StartLoop(model.get());
+        ModelPlayer::SetDrawn(model.get(), false);
+        sceneModels.push_back(std::move(model));
     }
     // Signed, as the range is written: a maximum below the minimum gives a span below 0 whose remainder
     // still lies in 0 .. |span| - 1, and a negative count gives no butterfly. The load refused a span of 0.
@@ -34,25 +34,22 @@ GameLogicBackground::GameLogicBackground(const GameFramework::LevelInfo& level_,
         return;
     for (int64_t j = 0; j < count; ++j) {
         const Model* prototype = butterflies[VantoranEngine::Random() % butterflies.size()];
-        Model* model = models.CloneModel(prototype, camera, butterflyFlag);
+        VantoranEngine::OwnedModel model = models.Own(models.CloneModel(prototype, camera, butterflyFlag));
         model->depth = depth - depthStep * static_cast<float>(j);
-        StartLoop(model);
-        ModelPlayer::SetDrawn(model, false);
+        StartLoop(model.get());
+        ModelPlayer::SetDrawn(model.get(), false);
         const float x = data.areaMinimumX + VantoranEngine::RandomFloat() * (data.areaMaximumX - data.areaMinimumX);
         const float y = data.areaMinimumY + VantoranEngine::RandomFloat() * (data.areaMaximumY - data.areaMinimumY);
-        ModelPlayer::Place(model, x, y);
-        butterflyModels.push_back(model);
+        ModelPlayer::Place(model.get(), x, y);
+        butterflyModels.push_back(std::move(model));
     }
 }
 
 GameLogicBackground::~GameLogicBackground()
 {
-    for (Model* model : sceneModels)
-        if (models.models.Remove(model))
-            delete model;
-    for (Model* model : butterflyModels)
-        if (models.models.Remove(model))
-            delete model;
+    // The scene leaves the model list before the butterflies.
+    sceneModels.clear();
+    butterflyModels.clear();
 }
 
 void GameLogicBackground::StartLoop(Model* model)
@@ -71,10 +68,10 @@ void GameLogicBackground::SetVisible(bool flag)
     if (flag == visible)
         return;
     visible = flag;
-    for (Model* model : sceneModels)
-        ModelPlayer::SetDrawn(model, flag);
-    for (Model* model : butterflyModels)
-        ModelPlayer::SetDrawn(model, flag);
+    for (const VantoranEngine::OwnedModel& model : sceneModels)
+        ModelPlayer::SetDrawn(model.get(), flag);
+    for (const VantoranEngine::OwnedModel& model : butterflyModels)
+        ModelPlayer::SetDrawn(model.get(), flag);
 }
 
 } // namespace Petalwork

@@ -13,6 +13,7 @@
 //   their phases.
 // - The destructor removes and deletes every clone it made.
 
+#include "engine/render/ModelDeleter.h"
 #include "framework/LevelInfo.h"
 
 #include <vector>
@@ -46,8 +47,8 @@ public:
     bool IsVisible() const { return visible; }
 
     const GameFramework::LevelInfo level;
-    std::vector<VantoranEngine::Model*> sceneModels;
-    std::vector<VantoranEngine::Model*> butterflyModels;
+    std::vector<VantoranEngine::OwnedModel> sceneModels;
+    std::vector<VantoranEngine::OwnedModel> butterflyModels;
 
 private:
     void StartLoop(VantoranEngine::Model* model);

@@ -8,6 +8,7 @@
 #include "engine/render/Model.h"
 #include "engine/render/ModelManager.h"
 #include "framework/TextFileWords.h"
+#include "game/bundle/ModelPlayer.h"
 
 #include <chrono>
 
@@ -16,9 +17,6 @@ namespace Petalwork {
 namespace {
 
 constexpr uint32_t vertexColoursFlag = 0x20;
-// The GUI drawing class: out of the lit, depth-tested scene, sorted back to front by the owner's depth.
-constexpr uint32_t sceneClassFlags = 0x40 | 0x80 | 0x200;
-constexpr uint32_t guiClassFlags = 0x400 | 0x800;
 
 } // namespace
 
@@ -57,8 +55,7 @@ void GameLogicData::LoadResources()
         std::string word;
         while (GameFramework::ReadNextWord(*file, word)) {
             VantoranEngine::Model* model = models->LoadDetachedModel(folder + "models\\" + word, vertexColoursFlag);
-            model->flags &= ~sceneClassFlags;
-            model->flags |= guiClassFlags;
+            ModelPlayer::PutInGuiClass(model);
             modelList.emplace_back(model);
             backgroundModels.push_back(model);
         }

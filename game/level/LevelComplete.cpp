@@ -16,7 +16,7 @@
 #include "framework/ProfileManager.h"
 #include "game/board/Chip.h"
 #include "game/bundle/GameData.h"
-#include "game/board/ModelPlayer.h"
+#include "game/bundle/ModelPlayer.h"
 #include "game/board/ParticleBurst.h"
 #include "game/board/model/ChipManagerLogic.h"
 
@@ -106,19 +106,20 @@ LevelComplete::LevelComplete(const LevelCompleteContext& context_, const LevelCo
 
 LevelComplete::~LevelComplete()
 {
+    const VantoranEngine::ModelDeleter deleter(context.models);
     for (auto& item : items) {
-        DeleteModel(item->model);
+        deleter.Delete(item->model);
         DeleteSystem(item->glow);
         DeleteSystem(item->trail);
     }
     items.clear();
     for (Model*& flower : flowers)
-        DeleteModel(flower);
-    DeleteModel(orderModel);
+        deleter.Delete(flower);
+    deleter.Delete(orderModel);
     DeleteSystem(orderParticles);
     DeleteSystem(carrierParticles);
-    DeleteModel(carrier);
-    DeleteModel(panel);
+    deleter.Delete(carrier);
+    deleter.Delete(panel);
     if (context.gui && captions)
         context.gui->DeleteWindow(captions);
 }
@@ -144,13 +145,6 @@ ParticleSystem* LevelComplete::CloneSystem(const ParticleSystem* prototype, floa
     if (system->spriteGroup && system->spriteGroup->model)
         system->spriteGroup->model->depth = depth;
     return system;
-}
-
-void LevelComplete::DeleteModel(Model*& model)
-{
-    if (model && context.models && context.models->models.Remove(model))
-        delete model;
-    model = nullptr;
 }
 
 void LevelComplete::DeleteSystem(ParticleSystem*& system)

@@ -126,7 +126,6 @@ public:
 private:
     VantoranEngine::Model* Clone(const VantoranEngine::Model* prototype, float depth);
     VantoranEngine::ParticleSystem* CloneSystem(const VantoranEngine::ParticleSystem* prototype, float depth);
-    void DeleteModel(VantoranEngine::Model*& model);
     void DeleteSystem(VantoranEngine::ParticleSystem*& system);
     BoardPoint CarrierPosition() const;
     void FollowCarrier();

@@ -5,6 +5,7 @@
 #include "engine/render/Model.h"
 #include "engine/render/ModelManager.h"
 #include "engine/render/gui/GUIManager.h"
+#include "game/bundle/ModelPlayer.h"
 
 namespace Petalwork {
 
@@ -15,10 +16,8 @@ FlowerScreen::FlowerScreen(VantoranEngine::Engine* engine, const VantoranEngine:
 {
     if (prototype == nullptr)
         return;
-    model = models->CloneModel(prototype, engine->guiManager->GetCamera(), 0);
-    // The GUI drawing class: unlit, no depth test, drawn back to front by the depth set here.
-    model->flags &= ~(ModelFlag::lit | ModelFlag::depthTest | ModelFlag::frontToBack);
-    model->flags |= ModelFlag::backToFront | ModelFlag::manualDepth;
+    model = models->Own(models->CloneModel(prototype, engine->guiManager->GetCamera(), 0));
+    ModelPlayer::PutInGuiClass(model.get());
     if (model->animationControl != nullptr) {
         model->animationControl->AddAnimation(appearAnimation, 0, 15);
         model->animationControl->AddAnimation(disappearAnimation, 15, 30);
@@ -27,11 +26,7 @@ FlowerScreen::FlowerScreen(VantoranEngine::Engine* engine, const VantoranEngine:
     model->flags &= ~ModelFlag::active;
 }
 
-FlowerScreen::~FlowerScreen()
-{
-    if (model != nullptr && models->models.Remove(model))
-        delete model;
-}
+FlowerScreen::~FlowerScreen() = default;
 
 void FlowerScreen::SetDrawn(bool drawn)
 {

@@ -8,6 +8,8 @@
 //   prototype at all) ends each animation at once, so the overlays never wait on it.
 // - Main thread only.
 
+#include "engine/render/ModelDeleter.h"
+
 namespace VantoranEngine {
 class Engine;
 class Model;
@@ -34,11 +36,11 @@ public:
     void Play(int animation);
     int GetCurrentAnimation() const { return current; }
     bool IsPlaying() const;
-    VantoranEngine::Model* GetModel() const { return model; }
+    VantoranEngine::Model* GetModel() const { return model.get(); }
 
 private:
     VantoranEngine::ModelManager* models;
-    VantoranEngine::Model* model = nullptr; // owned through the model manager's list; null without prototype
+    VantoranEngine::OwnedModel model; // null without prototype
     int current = appearAnimation;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/render/ModelManager.h"
 #include "engine/render/VertexBuffer.h"
 #include "engine/render/gui/GUIManager.h"
+#include "game/bundle/ModelPlayer.h"
 #include "game/bundle/GameData.h"
 #include "game/screens/GUIFlowerHouse.h"
 
@@ -24,14 +25,6 @@ namespace {
 constexpr float alphaEpsilon = 0.0001f;
 constexpr float logoLayerStep = 0.01f; // the logo draws in front of the dialog layer
 
-void SetDrawn(Model* model, bool drawn)
-{
-    if (drawn)
-        model->flags |= ModelFlag::active;
-    else
-        model->flags &= ~ModelFlag::active;
-}
-
 } // namespace
 
 GUIBackgroundWindow::GUIBackgroundWindow(VantoranEngine::Engine* engine, GUIFlowerHouse* flowerHouse,
@@ -39,28 +32,23 @@ GUIBackgroundWindow::GUIBackgroundWindow(VantoranEngine::Engine* engine, GUIFlow
     : engine(engine), gui(engine->guiManager.get()), flowerHouse(flowerHouse),
       timerManager(engine->timerManager.get()), modelManager(engine->modelManager.get())
 {
-    pathModel = modelManager->CloneModel(gameData->helperLogoModel, gui->GetCamera(), 0);
+    pathModel = modelManager->Own(modelManager->CloneModel(gameData->helperLogoModel, gui->GetCamera(), 0));
     if (VantoranEngine::AnimationControl* path = pathModel->animationControl.get()) {
         path->AddAnimation(arrivalAnimation, 5, 10);
         path->AddAnimation(departureAnimation, 0, 5);
         path->play = 0;
     }
-    logoModel = modelManager->CloneModel(gameData->gameLogoModel, gui->GetCamera(), 0);
+    logoModel = modelManager->Own(modelManager->CloneModel(gameData->gameLogoModel, gui->GetCamera(), 0));
     if (VantoranEngine::AnimationControl* logo = logoModel->animationControl.get()) {
         logo->loop = 1;
         logo->play = 1;
     }
     logoModel->depth = flowerHouse->GetDialogLayer()->depth - logoLayerStep;
     logoModel->baseMatrix = logoModel->worldMatrix;
-    SetDrawn(logoModel, true);
+    ModelPlayer::SetDrawn(logoModel.get(), true);
 }
 
-GUIBackgroundWindow::~GUIBackgroundWindow()
-{
-    for (Model* model : {logoModel, pathModel})
-        if (modelManager->models.Remove(model))
-            delete model;
-}
+GUIBackgroundWindow::~GUIBackgroundWindow() = default;
 
 bool GUIBackgroundWindow::IsLogoShown() const
 {
@@ -93,7 +81,7 @@ void GUIBackgroundWindow::Update()
             logoModel->vertexBuffer->SetColor({1.0f, 1.0f, 1.0f, alpha});
     }
     if (fadingOut && alpha < alphaEpsilon)
-        SetDrawn(logoModel, false);
+        ModelPlayer::SetDrawn(logoModel.get(), false);
 }
 
 void GUIBackgroundWindow::PlacePath(int animation, bool playing)
@@ -109,7 +97,7 @@ void GUIBackgroundWindow::PlacePath(int animation, bool playing)
 void GUIBackgroundWindow::Reset()
 {
     PlacePath(arrivalAnimation, true);
-    SetDrawn(logoModel, true);
+    ModelPlayer::SetDrawn(logoModel.get(), true);
     PlaceLogo();
     fadingOut = false;
     fadeTime = 0.0f;
@@ -126,7 +114,7 @@ void GUIBackgroundWindow::Leave()
 void GUIBackgroundWindow::Remove()
 {
     PlacePath(arrivalAnimation, false);
-    SetDrawn(logoModel, false);
+    ModelPlayer::SetDrawn(logoModel.get(), false);
     fadeTime = 0.0f;
     alpha = 0.0f;
     fadingOut = false;

@@ -7,6 +7,8 @@
 // departure animation with a fade-out; "remove at once" stops the path at its start, hides the logo
 // and clears the fade. Main thread only.
 
+#include "engine/render/ModelDeleter.h"
+
 namespace VantoranEngine {
 class Engine;
 class GUIManager;
@@ -41,8 +43,8 @@ public:
     void Remove();
     bool IsLogoShown() const;
 
-    VantoranEngine::Model* pathModel = nullptr; // owned, listed with the model manager
-    VantoranEngine::Model* logoModel = nullptr; // owned, listed with the model manager
+    VantoranEngine::OwnedModel pathModel; // listed with the model manager
+    VantoranEngine::OwnedModel logoModel; // listed with the model manager
     bool fadingOut = false;
     float fadeTime = 0.0f; // seconds since the current fade began
     float alpha = 0.0f;

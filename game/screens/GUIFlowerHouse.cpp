@@ -18,6 +18,7 @@
 #include "framework/Profile.h"
 #include "framework/ProfileManager.h"
 #include "framework/SoundPlayer.h"
+#include "game/bundle/ModelPlayer.h"
 #include "game/bundle/GameData.h"
 #include "game/board/ParticleBurst.h"
 #include "game/screens/GUIWindowShown.h"
@@ -40,25 +41,6 @@ const Color plain{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr float depthStep = 0.01f;        // between the scene's layers
 constexpr float outlineDepthStep = 0.005f; // an outline in front of its flower
 
-void SetDrawn(Model* model, bool drawn)
-{
-    if (drawn)
-        model->flags |= ModelFlag::active;
-    else
-        model->flags &= ~ModelFlag::active;
-}
-
-bool IsDrawn(const Model* model)
-{
-    return (model->flags & ModelFlag::active) != 0;
-}
-
-void Tint(Model* model, const Color& colour)
-{
-    if (model->vertexBuffer != nullptr)
-        model->vertexBuffer->SetColor(colour);
-}
-
 } // namespace
 
 GUIFlowerHouse::GUIFlowerHouse(ProfileManager* profiles, GameFramework::SoundPlayer* soundPlayer,
@@ -77,12 +59,12 @@ GUIFlowerHouse::GUIFlowerHouse(ProfileManager* profiles, GameFramework::SoundPla
 
     for (const Model* prototype : gameData->flowerHouseSceneModels) {
         Model* model = Clone(prototype);
-        SetDrawn(model, false);
+        ModelPlayer::SetDrawn(model, false);
         sceneModels.push_back(model);
     }
     for (const Model* prototype : gameData->flowerHouseFlowerModels) {
         Model* flower = Clone(prototype);
-        SetDrawn(flower, false);
+        ModelPlayer::SetDrawn(flower, false);
         flowerModels.push_back(flower);
         Model* outline = Clone(prototype);
         outline->SetShaderDescriptor(*gameData->flowerHouseStrokeMaterial);
@@ -92,9 +74,10 @@ GUIFlowerHouse::GUIFlowerHouse(ProfileManager* profiles, GameFramework::SoundPla
 
 GUIFlowerHouse::~GUIFlowerHouse()
 {
+    const VantoranEngine::ModelDeleter deleter = modelManager->Deleter();
     for (std::vector<Model*>* list : {&sceneModels, &flowerModels, &outlineModels})
         for (Model*& model : *list)
-            DeleteModel(model);
+            deleter.Delete(model);
     particleManager->DeleteParticleSystem(plantingEffect);
     gui->DeleteWindow(dialogLayer);
     gui->DeleteWindow(root);
@@ -110,13 +93,6 @@ Model* GUIFlowerHouse::Clone(const Model* prototype)
         animation->play = 1;
     }
     return model;
-}
-
-void GUIFlowerHouse::DeleteModel(Model*& model)
-{
-    if (model != nullptr && modelManager->models.Remove(model))
-        delete model;
-    model = nullptr;
 }
 
 Profile* GUIFlowerHouse::CurrentProfile() const
@@ -136,9 +112,9 @@ void GUIFlowerHouse::Hide()
 {
     SetShown(root, false);
     for (Model* model : sceneModels)
-        SetDrawn(model, false);
+        ModelPlayer::SetDrawn(model, false);
     for (Model* model : flowerModels)
-        SetDrawn(model, false);
+        ModelPlayer::SetDrawn(model, false);
 }
 
 size_t GUIFlowerHouse::StageCount(const Profile& profile) const
@@ -164,7 +140,7 @@ int GUIFlowerHouse::FlowerAt(size_t stage, int position) const
 bool GUIFlowerHouse::IsFlowerShown(int flower) const
 {
     return flower >= 0 && flower < static_cast<int>(flowerModels.size()) &&
-           IsDrawn(flowerModels[static_cast<size_t>(flower)]);
+           ModelPlayer::IsDrawn(flowerModels[static_cast<size_t>(flower)]);
 }
 
 void GUIFlowerHouse::Rebuild()
@@ -172,15 +148,15 @@ void GUIFlowerHouse::Rebuild()
     const float rootDepth = root->depth;
     for (size_t i = 0; i < sceneModels.size(); ++i) {
         sceneModels[i]->depth = rootDepth - static_cast<float>(i) * depthStep;
-        SetDrawn(sceneModels[i], true);
+        ModelPlayer::SetDrawn(sceneModels[i], true);
     }
     // The flowers go first, so a profile that disappears takes its flowers with it.
     for (size_t i = 0; i < flowerModels.size(); ++i) {
         const float layer = static_cast<float>(sceneModels.size()) + static_cast<float>(gameData->flowerHouseFlowerLayers[i]);
         flowerModels[i]->depth = rootDepth - layer * depthStep;
         outlineModels[i]->depth = flowerModels[i]->depth - outlineDepthStep;
-        SetDrawn(flowerModels[i], false);
-        SetDrawn(outlineModels[i], false);
+        ModelPlayer::SetDrawn(flowerModels[i], false);
+        ModelPlayer::SetDrawn(outlineModels[i], false);
     }
     if (shownProfile == nullptr)
         return;
@@ -189,7 +165,7 @@ void GUIFlowerHouse::Rebuild()
         for (int position = 0; position < count; ++position) {
             const int flower = FlowerAt(stage, position);
             if (flower >= 0)
-                SetDrawn(flowerModels[static_cast<size_t>(flower)], true);
+                ModelPlayer::SetDrawn(flowerModels[static_cast<size_t>(flower)], true);
         }
     }
 }
@@ -214,11 +190,11 @@ void GUIFlowerHouse::Offer()
         }
     }
     for (Model* flower : waitingFlowers) {
-        Tint(flower, silhouette);
-        SetDrawn(flower, true);
+        ModelPlayer::Tint(flower, silhouette);
+        ModelPlayer::SetDrawn(flower, true);
     }
     for (Model* outline : waitingOutlines)
-        SetDrawn(outline, true);
+        ModelPlayer::SetDrawn(outline, true);
     if (waitingFlowers.empty())
         finished = true;
 }
@@ -229,11 +205,11 @@ void GUIFlowerHouse::Reset()
     finished = false;
     blinkDone = false;
     for (Model* flower : flowerModels)
-        Tint(flower, plain);
+        ModelPlayer::Tint(flower, plain);
     for (Model* flower : waitingFlowers)
-        SetDrawn(flower, false);
+        ModelPlayer::SetDrawn(flower, false);
     for (Model* outline : waitingOutlines)
-        SetDrawn(outline, false);
+        ModelPlayer::SetDrawn(outline, false);
     waitingFlowers.clear();
     waitingOutlines.clear();
 }
@@ -268,7 +244,7 @@ void GUIFlowerHouse::Update()
     if (shownProfile != nullptr && offering) {
         if (!finished)
             for (Model* flower : waitingFlowers)
-                Tint(flower, HitByCursor(flower) ? plain : silhouette);
+                ModelPlayer::Tint(flower, HitByCursor(flower) ? plain : silhouette);
         if (controls->IsKeyPressed("MOUSE1")) {
             for (size_t stage = 0; stage < StageCount(*shownProfile); ++stage) {
                 const int flower = FlowerAt(stage, PlantedCount(*shownProfile, stage));
@@ -293,7 +269,7 @@ void GUIFlowerHouse::Plant(Profile& profile, size_t stage, size_t waitingIndex)
     profile.perStageValues[stage] = PlantedCount(profile, stage) + 1;
     profile.Save();
     Model* flower = waitingFlowers[waitingIndex];
-    Tint(flower, plain);
+    ModelPlayer::Tint(flower, plain);
     soundPlayer->PlaySound(plantingSound);
     plantedFlower = flower;
     plantedOutline = waitingOutlines[waitingIndex];
@@ -328,8 +304,8 @@ void GUIFlowerHouse::UpdateBlinking()
         plantedOutline = nullptr;
         return;
     }
-    Tint(plantedFlower, plain);
-    SetDrawn(plantedOutline, blinkCount % 2 == 0);
+    ModelPlayer::Tint(plantedFlower, plain);
+    ModelPlayer::SetDrawn(plantedOutline, blinkCount % 2 == 0);
     blinkTimer = gameData->settings->plantedBlinkInterval;
 }
 

@@ -92,7 +92,6 @@ private:
     void Plant(Profile& profile, size_t stage, size_t waitingIndex);
     void UpdateBlinking();
     VantoranEngine::Model* Clone(const VantoranEngine::Model* prototype);
-    void DeleteModel(VantoranEngine::Model*& model);
     Profile* CurrentProfile() const;
 
     GameData* gameData;

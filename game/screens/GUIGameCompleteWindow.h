@@ -1,23 +1,16 @@
 #pragma once
-// GUIGameCompleteWindow: the game-complete overlay of a level. It reports result 1 in every frame once the player has pressed a
-// key or button (see GUIGameLogicTextWindow), until the game object hides it.
+// GUIGameCompleteWindow: the game-complete overlay of a level (see GUIGameLogicOverlay).
 
 #include "framework/GUIGameCompleteWindowBase.h"
-#include "game/screens/GUIGameLogicTextWindow.h"
+#include "game/screens/GUIGameLogicOverlay.h"
 
 namespace Petalwork {
 
-class GameData;
-
-class GUIGameCompleteWindow : public GameFramework::GUIGameCompleteWindowBase, public GUIGameLogicTextWindow {
+class GUIGameCompleteWindow : public GUIGameLogicOverlay<GameFramework::GUIGameCompleteWindowBase> {
 public:
     static constexpr const char* messageKey = "GAME_COMPLETE";
 
     GUIGameCompleteWindow(VantoranEngine::Engine* engine, const GameData& gameData);
-
-    void Update() override;
-    void Show() override;
-    void Hide() override;
 };
 
 } // namespace Petalwork

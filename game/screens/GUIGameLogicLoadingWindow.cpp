@@ -6,6 +6,7 @@
 #include "engine/render/ModelManager.h"
 #include "engine/render/gui/GUIManager.h"
 #include "framework/SoundPlayer.h"
+#include "game/bundle/ModelPlayer.h"
 #include "game/screens/GUIWindowShown.h"
 
 namespace Petalwork {
@@ -20,10 +21,8 @@ GUIGameLogicLoadingWindow::GUIGameLogicLoadingWindow(VantoranEngine::Engine* eng
       soundPlayer(soundPlayer)
 {
     marker = gui->CreateUntexturedWindow(GUIWindow::Tier20, {0.0f, 0.0f}, {0.0f, 0.0f}, nullptr);
-    flowerScreen = models->LoadModel("gui\\stage_screen\\models\\flower_screen.mlf", gui->GetCamera(), 0);
-    // The GUI drawing class: unlit, no depth test, drawn back to front by the depth set here.
-    flowerScreen->flags &= ~(ModelFlag::lit | ModelFlag::depthTest | ModelFlag::frontToBack);
-    flowerScreen->flags |= ModelFlag::backToFront | ModelFlag::manualDepth;
+    flowerScreen = models->Own(models->LoadModel("gui\\stage_screen\\models\\flower_screen.mlf", gui->GetCamera(), 0));
+    ModelPlayer::PutInGuiClass(flowerScreen.get());
     flowerScreen->flags &= ~ModelFlag::active;
     if (flowerScreen->animationControl != nullptr) {
         flowerScreen->animationControl->AddAnimation(closeAnimation, 0, 15);
@@ -34,8 +33,7 @@ GUIGameLogicLoadingWindow::GUIGameLogicLoadingWindow(VantoranEngine::Engine* eng
 
 GUIGameLogicLoadingWindow::~GUIGameLogicLoadingWindow()
 {
-    if (models->models.Remove(flowerScreen))
-        delete flowerScreen;
+    flowerScreen.reset();
     gui->DeleteWindow(marker);
 }
 

@@ -14,6 +14,7 @@
 //   Hide clears the flag, so a later Show without it takes the normal path.
 // - Main thread only.
 
+#include "engine/render/ModelDeleter.h"
 #include "framework/GUILoadingWindowBase.h"
 
 namespace VantoranEngine {
@@ -45,7 +46,7 @@ public:
 
     bool IsUp() const;
     int GetPhase() const { return phase; }
-    VantoranEngine::Model* GetFlowerScreen() const { return flowerScreen; }
+    VantoranEngine::Model* GetFlowerScreen() const { return flowerScreen.get(); }
 
     bool skip = false; // set by the game object before Show
 
@@ -57,7 +58,7 @@ private:
     VantoranEngine::GUIManager* gui;
     VantoranEngine::GUIWindow* marker = nullptr; // owned through the GUI manager's list
     VantoranEngine::ModelManager* models;
-    VantoranEngine::Model* flowerScreen = nullptr; // owned, listed with the model manager
+    VantoranEngine::OwnedModel flowerScreen; // listed with the model manager
     GameFramework::SoundPlayer* soundPlayer;
     int phase = 0;
     int currentAnimation = closeAnimation; // the flower screen's animation id last started

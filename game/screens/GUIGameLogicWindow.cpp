@@ -22,6 +22,7 @@
 #include "framework/ProfileBase.h"
 #include "framework/ProfileManagerBase.h"
 #include "game/board/BasketProgress.h"
+#include "game/bundle/ModelPlayer.h"
 #include "game/bundle/GameData.h"
 #include "game/level/LevelView.h"
 #include "game/board/ParticleBurst.h"
@@ -145,12 +146,13 @@ GUIGameLogicWindow::~GUIGameLogicWindow()
 {
     for (ParticleSystem** effect : {&goalEffect, &lifeGainedEffect, &lifeLostEffect, &markEffect})
         DeleteEffect(*effect);
+    const VantoranEngine::ModelDeleter deleter = models->Deleter();
     for (Model*& icon : lifeIcons)
-        DeleteModel(icon);
+        deleter.Delete(icon);
     for (Model*& mark : levelMarks)
-        DeleteModel(mark);
+        deleter.Delete(mark);
     for (Model** model : {&body, &bar, &line, &goalIcon, &flowerIcon})
-        DeleteModel(*model);
+        deleter.Delete(*model);
     if (menuButton != nullptr && gui->buttons.Remove(menuButton))
         delete menuButton;
     for (GUIWindow* window : {basketTextWindow, captionWindow, goalWindow, scoreWindow, root})
@@ -162,19 +164,12 @@ Model* GUIGameLogicWindow::ClonePanelModel(const Model* prototype, float depth)
     if (prototype == nullptr)
         return nullptr;
     Model* model = models->CloneModel(prototype, gui->GetCamera(), 0);
-    // The GUI drawing class: unlit, no depth test, drawn back to front by the depth set here.
-    model->flags &= ~(ModelFlag::lit | ModelFlag::depthTest | ModelFlag::frontToBack | ModelFlag::active);
-    model->flags |= ModelFlag::backToFront | ModelFlag::manualDepth;
+    ModelPlayer::PutInGuiClass(model);
+    model->flags &= ~ModelFlag::active;
     model->depth = depth;
     return model;
 }
 
-void GUIGameLogicWindow::DeleteModel(Model*& model)
-{
-    if (model != nullptr && models->models.Remove(model))
-        delete model;
-    model = nullptr;
-}
 
 ParticleSystem* GUIGameLogicWindow::CloneEffect(const ParticleSystem* prototype)
 {
@@ -518,7 +513,7 @@ void GUIGameLogicWindow::RebuildLivesAndMarks()
         StartEffectAt(lifeLostEffect, lifeIcons.back());
 
     for (Model*& icon : lifeIcons)
-        DeleteModel(icon);
+        models->Deleter().Delete(icon);
     lifeIcons.clear();
     lifeRest.clear();
     const float bodyDepth = body != nullptr ? body->depth : root->depth;

@@ -129,7 +129,6 @@ public:
 
 private:
     VantoranEngine::Model* ClonePanelModel(const VantoranEngine::Model* prototype, float depth);
-    void DeleteModel(VantoranEngine::Model*& model);
     VantoranEngine::ParticleSystem* CloneEffect(const VantoranEngine::ParticleSystem* prototype);
     void DeleteEffect(VantoranEngine::ParticleSystem*& effect);
     static void StopEffect(VantoranEngine::ParticleSystem* effect);

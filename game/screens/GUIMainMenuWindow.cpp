@@ -40,24 +40,17 @@ constexpr int32_t menuCaptionFont = 7;
 constexpr uint32_t slideInFirst = 5, slideInLast = 10;
 constexpr uint32_t slideOutFirst = 0, slideOutLast = 5;
 
-Model* CloneAnchor(VantoranEngine::ModelManager* models, const Model* prototype, VantoranEngine::Camera* camera)
+VantoranEngine::OwnedModel CloneAnchor(VantoranEngine::ModelManager* models, const Model* prototype,
+                                       VantoranEngine::Camera* camera)
 {
     if (prototype == nullptr)
         return nullptr;
-    Model* anchor = models->CloneModel(prototype, camera, 0);
+    VantoranEngine::OwnedModel anchor = models->Own(models->CloneModel(prototype, camera, 0));
     if (anchor->animationControl) {
         anchor->animationControl->AddAnimation(GUIMainMenuWindow::slideIn, slideInFirst, slideInLast);
         anchor->animationControl->AddAnimation(GUIMainMenuWindow::slideOut, slideOutFirst, slideOutLast);
     }
     return anchor;
-}
-
-void DeleteAnchor(VantoranEngine::ModelManager* models, Model* anchor)
-{
-    if (anchor == nullptr)
-        return;
-    models->models.Remove(anchor);
-    delete anchor;
 }
 
 void SetAnimation(Model* anchor, int animation)
@@ -89,11 +82,11 @@ GUIMainMenuWindow::GUIMainMenuWindow(VantoranEngine::Engine* engine, GameData& d
 
     menuAnchor = CloneAnchor(modelManager, data.helperMainModel, gui->GetCamera());
     plateAnchor = CloneAnchor(modelManager, data.helperProfileModel, gui->GetCamera());
-    CentreOnAnchor(frame, menuAnchor);
-    SetAnimation(plateAnchor, slideIn);
+    CentreOnAnchor(frame, menuAnchor.get());
+    SetAnimation(plateAnchor.get(), slideIn);
     if (plateAnchor != nullptr)
         plateAnchor->Update();
-    CentreOnAnchor(plate, plateAnchor);
+    CentreOnAnchor(plate, plateAnchor.get());
 }
 
 GUIMainMenuWindow::~GUIMainMenuWindow()
@@ -103,8 +96,8 @@ GUIMainMenuWindow::~GUIMainMenuWindow()
         delete button;
     }
     gui->DeleteWindow(plate);
-    DeleteAnchor(modelManager, menuAnchor);
-    DeleteAnchor(modelManager, plateAnchor);
+    menuAnchor.reset();
+    plateAnchor.reset();
 }
 
 void GUIMainMenuWindow::Show()
@@ -123,8 +116,8 @@ void GUIMainMenuWindow::Hide()
 
 void GUIMainMenuWindow::PlayAnchors(int animation)
 {
-    SetAnimation(menuAnchor, animation);
-    SetAnimation(plateAnchor, animation);
+    SetAnimation(menuAnchor.get(), animation);
+    SetAnimation(plateAnchor.get(), animation);
 }
 
 bool GUIMainMenuWindow::IsPlaying(const Model* anchor)
@@ -146,14 +139,14 @@ void GUIMainMenuWindow::Update()
     GUIMenuWindow::Update();
 
     // Followed while the slides play, and once more when they stop, so each rests where its anchor ends.
-    if (IsPlaying(menuAnchor) || menuFollowing)
-        CentreOnAnchor(frame, menuAnchor);
-    menuFollowing = IsPlaying(menuAnchor);
+    if (IsPlaying(menuAnchor.get()) || menuFollowing)
+        CentreOnAnchor(frame, menuAnchor.get());
+    menuFollowing = IsPlaying(menuAnchor.get());
     GameFramework::ProfileBase* current = profiles->GetCurrentProfile();
     SetShown(plate, current != nullptr);
-    if (IsPlaying(plateAnchor) || plateFollowing)
-        CentreOnAnchor(plate, plateAnchor);
-    plateFollowing = IsPlaying(plateAnchor);
+    if (IsPlaying(plateAnchor.get()) || plateFollowing)
+        CentreOnAnchor(plate, plateAnchor.get());
+    plateFollowing = IsPlaying(plateAnchor.get());
 
     if (!IsFrameVisible())
         return;

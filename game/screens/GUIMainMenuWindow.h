@@ -11,6 +11,7 @@
 // - The hover test uses x and y of each button's rectangle on the GUI screen, bounds included.
 // - Main thread only.
 
+#include "engine/render/ModelDeleter.h"
 #include "framework/GUIMainMenuWindowBase.h"
 #include "game/screens/GUIMenuWindow.h"
 
@@ -56,8 +57,8 @@ public:
     VantoranEngine::GUIButton* GetExitButton() const { return exitButton; }
     VantoranEngine::GUIButton* GetChangeProfileButton() const { return changeProfileButton; }
     VantoranEngine::GUIWindow* GetPlate() const { return plate; }
-    VantoranEngine::Model* GetMenuAnchor() const { return menuAnchor; }
-    VantoranEngine::Model* GetPlateAnchor() const { return plateAnchor; }
+    VantoranEngine::Model* GetMenuAnchor() const { return menuAnchor.get(); }
+    VantoranEngine::Model* GetPlateAnchor() const { return plateAnchor.get(); }
     int32_t GetHoverCount() const { return hoverCount; }
     int32_t GetSequenceStep() const { return sequenceStep; }
 
@@ -81,8 +82,8 @@ private:
     VantoranEngine::GUIButton* optionsButton = nullptr;
     VantoranEngine::GUIButton* exitButton = nullptr;
     VantoranEngine::GUIWindow* plate = nullptr;
-    VantoranEngine::Model* menuAnchor = nullptr;  // owned, listed with the model manager; may be null
-    VantoranEngine::Model* plateAnchor = nullptr; // owned, listed with the model manager; may be null
+    VantoranEngine::OwnedModel menuAnchor;  // listed with the model manager; may be null
+    VantoranEngine::OwnedModel plateAnchor; // listed with the model manager; may be null
     int32_t sequenceStep = 0; // 0..4: the last button of the sequence reached in order
     int32_t lastHovered = 0;  // 0..4
     bool menuFollowing = false;  // the menu anchor played at the last Update

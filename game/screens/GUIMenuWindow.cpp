@@ -1,6 +1,8 @@
 #include "game/screens/GUIMenuWindow.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/StringUtils.h"
+#include "engine/core/devices/Controls.h"
 #include "engine/core/TimerManager.h"
 #include "engine/render/gui/GUIFont.h"
 #include "engine/render/gui/GUIFontManager.h"
@@ -21,6 +23,9 @@ using VantoranEngine::ShaderDescriptor;
 using VantoranEngine::Vector2;
 
 namespace {
+
+constexpr float nameBoxY = 103.0f;    // the name-entry dialogs' name box
+constexpr float namePromptY = 146.0f; // and the prompt over it
 
 struct FrameLayout {
     Vector2 position;
@@ -283,6 +288,29 @@ void GUIMenuWindow::AddKeyText(GUIWindow* window, const Vector2& position, uint3
                                const std::string& key, int32_t index, const Color& colour)
 {
     window->AddTextByKey(position, colour, alignment, fontId, key, index, ownFontSize);
+}
+
+VantoranEngine::GUIEditBox* GUIMenuWindow::CreateNameBox()
+{
+    VantoranEngine::GUIEditBox* box = CreateEditBox({0.0f, nameBoxY});
+    box->position.x = (frame->size.x - box->size.x) / 2.0f;
+    return box;
+}
+
+std::optional<std::u16string> GUIMenuWindow::TakeName(const VantoranEngine::GUIEditBox* box,
+                                                      VantoranEngine::GUIButton* ok)
+{
+    std::u16string name = VantoranEngine::TrimCopyWide(box->text);
+    ok->SetEnabled(!name.empty());
+    const bool taken = AcceptsInput() && (ok->clicked || input->IsKeyPressed("ENTER"));
+    if (!taken || name.empty())
+        return std::nullopt;
+    return name;
+}
+
+void GUIMenuWindow::AddNamePrompt()
+{
+    AddLine("ENTER_YOUR_NAME", -1, namePromptY);
 }
 
 } // namespace Petalwork

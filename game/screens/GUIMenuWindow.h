@@ -19,6 +19,7 @@
 #include "engine/render/Vector2.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,13 @@ public:
     void AddTitle(const std::string& key, float y);
     void AddLine(const std::string& key, int32_t index, float y);
     void AddCaption(VantoranEngine::GUIWindow* button, const std::string& key) const;
+
+    // The name-entry dialogs' parts (new profile, rename, welcome): the name box, centred at height 103;
+    // each visible frame the typed name, trimmed, which OK or Enter takes while input is accepted (OK is
+    // enabled only while there is a name); the prompt line under the title.
+    VantoranEngine::GUIEditBox* CreateNameBox();
+    std::optional<std::u16string> TakeName(const VantoranEngine::GUIEditBox* box, VantoranEngine::GUIButton* ok);
+    void AddNamePrompt();
 
 protected:
     // The colour of every listed control: white at this alpha.

@@ -1,7 +1,5 @@
 #include "game/screens/GUINewProfileWindow.h"
 
-#include "engine/core/StringUtils.h"
-#include "engine/core/devices/Controls.h"
 #include "engine/render/gui/GUIManager.h"
 #include "framework/ProfileManagerBase.h"
 #include "game/screens/GUIWindowShown.h"
@@ -14,8 +12,7 @@ GUINewProfileWindow::GUINewProfileWindow(VantoranEngine::Engine* engine, GameDat
                                          VantoranEngine::GUIWindow* parent, GameFramework::ProfileManagerBase* profiles)
     : GUINewProfileWindowBase(engine, profiles), GUIMenuWindow(engine, data, parent, FrameType::Small)
 {
-    nameBox = CreateEditBox({0.0f, 103.0f});
-    nameBox->position.x = (frame->size.x - nameBox->size.x) / 2.0f;
+    nameBox = CreateNameBox();
     okButton = CreateButton({0.0f, 0.0f}, ButtonType::Short);
     cancelButton = CreateButton({0.0f, 0.0f}, ButtonType::Short);
     exitButton = CreateButton({0.0f, 0.0f}, ButtonType::Short);
@@ -56,20 +53,18 @@ void GUINewProfileWindow::Update()
     if (!IsFrameVisible())
         return;
 
-    const std::u16string name = VantoranEngine::TrimCopyWide(nameBox->text);
-    okButton->SetEnabled(!name.empty());
+    const std::optional<std::u16string> name = TakeName(nameBox, okButton);
     if (AcceptsInput()) {
         if (cancelButton->clicked)
             result = resultBack;
         if (exitButton->clicked)
             result = resultExit;
-        const bool accept = okButton->clicked || input->IsKeyPressed("ENTER");
-        if (accept && !name.empty())
-            result = CreateProfile(name) ? resultBack : resultNameTaken;
     }
+    if (name)
+        result = CreateProfile(*name) ? resultBack : resultNameTaken;
 
     AddTitle("NEW_PROFILE_TITLE", 180.0f);
-    AddLine("ENTER_YOUR_NAME", -1, 146.0f);
+    AddNamePrompt();
     AddCaption(okButton, "OK");
     if (cancelButton->visible)
         AddCaption(cancelButton, "CANCEL");

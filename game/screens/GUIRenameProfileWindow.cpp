@@ -1,7 +1,5 @@
 #include "game/screens/GUIRenameProfileWindow.h"
 
-#include "engine/core/StringUtils.h"
-#include "engine/core/devices/Controls.h"
 #include "engine/render/gui/GUIManager.h"
 
 namespace Petalwork {
@@ -14,8 +12,7 @@ GUIRenameProfileWindow::GUIRenameProfileWindow(VantoranEngine::Engine* engine, G
     : GUIRenameProfileWindowBase(engine, profiles),
       GUIMenuWindow(engine, data, parent, FrameType::Small)
 {
-    nameBox = CreateEditBox({0.0f, 103.0f});
-    nameBox->position.x = (frame->size.x - nameBox->size.x) / 2.0f;
+    nameBox = CreateNameBox();
     okButton = CreateButton({0.0f, 0.0f}, ButtonType::Short);
     cancelButton = CreateButton({0.0f, 0.0f}, ButtonType::Short);
     LayOutTwoButtons(okButton, cancelButton, 14.0f, 43.0f);
@@ -52,19 +49,15 @@ void GUIRenameProfileWindow::Update()
     if (!IsFrameVisible())
         return;
 
-    // Trimmed here as a new profile's name is: a blank around a name never makes a second "Bob".
-    const std::u16string name = VantoranEngine::TrimCopyWide(nameBox->text);
-    okButton->SetEnabled(!name.empty());
-    if (AcceptsInput()) {
-        if (cancelButton->clicked)
-            result = resultBack;
-        const bool accept = okButton->clicked || input->IsKeyPressed("ENTER");
-        if (accept && !name.empty())
-            result = RenameProfile(name) ? resultBack : resultNameTaken;
-    }
+    // Trimmed as a new profile's name is: a blank around a name never makes a second "Bob".
+    const std::optional<std::u16string> name = TakeName(nameBox, okButton);
+    if (AcceptsInput() && cancelButton->clicked)
+        result = resultBack;
+    if (name)
+        result = RenameProfile(*name) ? resultBack : resultNameTaken;
 
     AddTitle("RENAME_PROFILE_TITLE", 180.0f);
-    AddLine("ENTER_YOUR_NAME", -1, 146.0f);
+    AddNamePrompt();
     AddCaption(okButton, "OK");
     AddCaption(cancelButton, "CANCEL");
 }

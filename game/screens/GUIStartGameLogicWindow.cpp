@@ -22,6 +22,7 @@
 #include "framework/Profile.h"
 #include "framework/ProfileManagerBase.h"
 #include "framework/SoundPlayer.h"
+#include "game/bundle/ModelPlayer.h"
 #include "game/bundle/GameData.h"
 #include "game/screens/GUIBackgroundWindow.h"
 #include "game/screens/GUIComics.h"
@@ -61,30 +62,6 @@ constexpr float lineYs[GameFramework::maxTextPageLines] = {17.0f, -3.0f, -23.0f}
 constexpr float ownFontSize = -1.0f;
 const VantoranEngine::Vector2 screenCentre{400.0f, 300.0f};
 
-void SetDrawn(Model* model, bool drawn)
-{
-    if (drawn)
-        model->flags |= ModelFlag::active;
-    else
-        model->flags &= ~ModelFlag::active;
-}
-
-bool IsDrawn(const Model* model)
-{
-    return (model->flags & ModelFlag::active) != 0;
-}
-
-// The animation starts from its first frame, playing or held there.
-void StartAnimation(Model* model, int id, bool playing)
-{
-    if (AnimationControl* animation = model->animationControl.get()) {
-        animation->currentId = id;
-        animation->time = 0.0f;
-        animation->loop = 0;
-        animation->play = playing ? 1 : 0;
-    }
-}
-
 int CurrentAnimation(const Model* model)
 {
     return model->animationControl ? model->animationControl->currentId : firstAnimation;
@@ -97,8 +74,7 @@ bool IsPlaying(const Model* model)
 
 void Tint(Model* model, float alpha)
 {
-    if (model->vertexBuffer != nullptr)
-        model->vertexBuffer->SetColor({1.0f, 1.0f, 1.0f, alpha});
+    ModelPlayer::Tint(model, {1.0f, 1.0f, 1.0f, alpha});
 }
 
 VantoranEngine::Vector3 BoxCentre(Model* model)
@@ -169,9 +145,9 @@ void GUIStartGameLogicWindow::Release()
     models.insert(models.end(), {startModel, backModel, dialogModel});
     models.insert(models.end(), crossModels.begin(), crossModels.end());
     models.insert(models.end(), circleModels.begin(), circleModels.end());
+    const VantoranEngine::ModelDeleter deleter = modelManager->Deleter();
     for (Model* model : models)
-        if (model != nullptr && modelManager->models.Remove(model))
-            delete model;
+        deleter(model);
     startModel = backModel = dialogModel = calendarModel = monthModel = nullptr;
     dayModels.clear();
     crossModels.clear();
@@ -186,10 +162,10 @@ Model* GUIStartGameLogicWindow::Clone(const Model* prototype, int first0, int la
         animation->AddAnimation(firstAnimation, static_cast<uint32_t>(first0), static_cast<uint32_t>(last0));
         animation->AddAnimation(secondAnimation, static_cast<uint32_t>(first1), static_cast<uint32_t>(last1));
     }
-    StartAnimation(model, secondAnimation, false);
+    ModelPlayer::Restart(model, secondAnimation, false);
     model->baseMatrix = model->worldMatrix;
     model->depth = frame->depth - depthBelowFrame;
-    SetDrawn(model, false);
+    ModelPlayer::SetDrawn(model, false);
     return model;
 }
 
@@ -207,9 +183,8 @@ std::vector<TextPage> GUIStartGameLogicWindow::ReadPages(VantoranEngine::Engine&
                 lines.push_back(line);
             if (const size_t dropped = GameFramework::FitTextPage(lines))
                 engine.messageManager->LogWarning(
-                    "\"" + path + "\" file: page " + std::to_string(p + 1) + " has " +
-                    std::to_string(GameFramework::maxTextPageLines + dropped) + " lines; only the first " +
-                    std::to_string(GameFramework::maxTextPageLines) + " are shown");
+                    "\"" + path + "\" file: page " + std::to_string(p + 1) + " " +
+                    GameFramework::ShortenedPageNote(dropped));
             pages.push_back(std::move(lines));
         }
     } catch (const VantoranEngine::FileError& error) {
@@ -250,45 +225,45 @@ void GUIStartGameLogicWindow::SetDay(int32_t day, bool newCross, bool newCircle)
     const uint32_t best = BestStage();
     for (size_t i = 0; i < dayModels.size(); ++i) {
         const bool before = static_cast<int32_t>(i) < day;
-        SetDrawn(crossModels[i], before);
-        SetDrawn(circleModels[i], before);
-        StartAnimation(crossModels[i], secondAnimation, false);
-        StartAnimation(circleModels[i], secondAnimation, false);
+        ModelPlayer::SetDrawn(crossModels[i], before);
+        ModelPlayer::SetDrawn(circleModels[i], before);
+        ModelPlayer::Restart(crossModels[i], secondAnimation, false);
+        ModelPlayer::Restart(circleModels[i], secondAnimation, false);
         Tint(dayModels[i], i <= best ? 1.0f : dimmedDay);
     }
     const bool inside = day >= 0 && static_cast<size_t>(day) < dayModels.size();
     if (!GameComplete()) {
         if (newCross && day > 0 && static_cast<size_t>(day) <= crossModels.size())
-            StartAnimation(crossModels[static_cast<size_t>(day) - 1], firstAnimation, false);
+            ModelPlayer::Restart(crossModels[static_cast<size_t>(day) - 1], firstAnimation, false);
         if (!inside)
             return;
         Model* circle = circleModels[static_cast<size_t>(day)];
         if (!newCross) {
-            SetDrawn(circle, true);
-            StartAnimation(circle, secondAnimation, false);
+            ModelPlayer::SetDrawn(circle, true);
+            ModelPlayer::Restart(circle, secondAnimation, false);
         }
         if (newCircle) {
-            SetDrawn(circle, true);
-            StartAnimation(circle, firstAnimation, true);
+            ModelPlayer::SetDrawn(circle, true);
+            ModelPlayer::Restart(circle, firstAnimation, true);
             soundPlayer->PlaySound(circleSound);
         }
     } else if (!dayModels.empty()) {
-        SetDrawn(circleModels[LastDay()], true);
-        StartAnimation(circleModels[LastDay()], secondAnimation, false);
-        StartAnimation(crossModels[LastDay()], firstAnimation, false);
+        ModelPlayer::SetDrawn(circleModels[LastDay()], true);
+        ModelPlayer::Restart(circleModels[LastDay()], secondAnimation, false);
+        ModelPlayer::Restart(crossModels[LastDay()], firstAnimation, false);
     }
 }
 
 void GUIStartGameLogicWindow::ShowCalendar()
 {
     for (Model* model : CalendarModels()) {
-        SetDrawn(model, true);
-        StartAnimation(model, firstAnimation, true);
+        ModelPlayer::SetDrawn(model, true);
+        ModelPlayer::Restart(model, firstAnimation, true);
     }
     for (Model* model : {startModel, backModel}) {
-        SetDrawn(model, true);
+        ModelPlayer::SetDrawn(model, true);
         if (!GameComplete())
-            StartAnimation(model, firstAnimation, true);
+            ModelPlayer::Restart(model, firstAnimation, true);
     }
     SetShown(startButton, true);
     SetShown(backButton, true);
@@ -298,26 +273,26 @@ void GUIStartGameLogicWindow::ShowCalendar()
 void GUIStartGameLogicWindow::CloseCalendar()
 {
     for (Model* model : CalendarModels())
-        StartAnimation(model, secondAnimation, true);
+        ModelPlayer::Restart(model, secondAnimation, true);
     if (!GameComplete())
         for (Model* model : {startModel, backModel})
-            StartAnimation(model, secondAnimation, true);
+            ModelPlayer::Restart(model, secondAnimation, true);
     PlaceButtons();
 }
 
 void GUIStartGameLogicWindow::SetCalendarVisible(bool on)
 {
     for (Model* model : CalendarModels())
-        SetDrawn(model, on);
-    SetDrawn(startModel, on);
-    SetDrawn(backModel, on);
+        ModelPlayer::SetDrawn(model, on);
+    ModelPlayer::SetDrawn(startModel, on);
+    ModelPlayer::SetDrawn(backModel, on);
     SetShown(startButton, on);
     SetShown(backButton, on);
     if (!on) {
         for (Model* model : crossModels)
-            SetDrawn(model, false);
+            ModelPlayer::SetDrawn(model, false);
         for (Model* model : circleModels)
-            SetDrawn(model, false);
+            ModelPlayer::SetDrawn(model, false);
     }
 }
 
@@ -357,7 +332,7 @@ void GUIStartGameLogicWindow::ApplyFade()
 
 void GUIStartGameLogicWindow::OpenDialog()
 {
-    StartAnimation(dialogModel, firstAnimation, true);
+    ModelPlayer::Restart(dialogModel, firstAnimation, true);
 }
 
 // --- show and hide --------------------------------------------------------------------------------------
@@ -399,7 +374,7 @@ void GUIStartGameLogicWindow::Show(Mode shownMode)
     page = 0;
     if (!AdvancePending()) {
         ShowCalendar();
-        SetDrawn(dialogModel, true);
+        ModelPlayer::SetDrawn(dialogModel, true);
         OpenDialog();
         SetDay(profile != nullptr ? static_cast<int32_t>(profile->currentPosition.stage) : 0, false, false);
         const bool newGameText = continueMode == ContinueMode::Discarded || (mode == Mode::NewGame && !comicsEnded);
@@ -407,7 +382,7 @@ void GUIStartGameLogicWindow::Show(Mode shownMode)
     } else {
         dialogMode = DialogMode::StageOutro;
         SetCalendarVisible(false);
-        SetDrawn(dialogModel, true);
+        ModelPlayer::SetDrawn(dialogModel, true);
         OpenDialog();
     }
 }
@@ -422,7 +397,7 @@ void GUIStartGameLogicWindow::Hide()
         return;
     GUIMenuWindow::Show(false);
     CloseCalendar();
-    StartAnimation(dialogModel, secondAnimation, true);
+    ModelPlayer::Restart(dialogModel, secondAnimation, true);
     progress.DropStageChange(true);
 }
 
@@ -444,7 +419,7 @@ void GUIStartGameLogicWindow::Update()
         startPending = false;
         result = resultStart;
     }
-    if (CurrentAnimation(calendarModel) == secondAnimation && !IsPlaying(calendarModel) && IsDrawn(calendarModel))
+    if (CurrentAnimation(calendarModel) == secondAnimation && !IsPlaying(calendarModel) && ModelPlayer::IsDrawn(calendarModel))
         SetCalendarVisible(false);
     if (!IsFrameVisible())
         return;
@@ -514,10 +489,10 @@ void GUIStartGameLogicWindow::UpdateStageChange()
 
 void GUIStartGameLogicWindow::UpdateMarks()
 {
-    if (GameComplete() && IsDrawn(calendarModel) && !IsPlaying(calendarModel) && !crossModels.empty() &&
-        !IsDrawn(crossModels[LastDay()])) {
-        SetDrawn(crossModels[LastDay()], true);
-        StartAnimation(crossModels[LastDay()], firstAnimation, true);
+    if (GameComplete() && ModelPlayer::IsDrawn(calendarModel) && !IsPlaying(calendarModel) && !crossModels.empty() &&
+        !ModelPlayer::IsDrawn(crossModels[LastDay()])) {
+        ModelPlayer::SetDrawn(crossModels[LastDay()], true);
+        ModelPlayer::Restart(crossModels[LastDay()], firstAnimation, true);
     }
     const bool dayInside = currentDay >= 0 && static_cast<size_t>(currentDay) < dayModels.size();
     if (crossPending && currentDay >= 1 && static_cast<size_t>(currentDay) <= crossModels.size()) {
@@ -526,7 +501,7 @@ void GUIStartGameLogicWindow::UpdateMarks()
             crossPending = false;
             circlePending = true;
             // The cross waits on its first frame since SetDay; one already at rest stays so.
-            SetDrawn(cross, true);
+            ModelPlayer::SetDrawn(cross, true);
             if (cross->animationControl)
                 cross->animationControl->play = 1;
             soundPlayer->PlaySound(crossSound);
@@ -542,8 +517,8 @@ void GUIStartGameLogicWindow::UpdateMarks()
         if (ready) {
             circlePending = false;
             Model* circle = circleModels[static_cast<size_t>(currentDay)];
-            SetDrawn(circle, true);
-            StartAnimation(circle, firstAnimation, true);
+            ModelPlayer::SetDrawn(circle, true);
+            ModelPlayer::Restart(circle, firstAnimation, true);
             soundPlayer->PlaySound(circleSound);
         }
     }

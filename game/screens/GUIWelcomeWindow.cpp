@@ -1,7 +1,5 @@
 #include "game/screens/GUIWelcomeWindow.h"
 
-#include "engine/core/StringUtils.h"
-#include "engine/core/devices/Controls.h"
 #include "engine/render/gui/GUIManager.h"
 #include "framework/ProfileManagerBase.h"
 
@@ -10,7 +8,6 @@ namespace Petalwork {
 using VantoranEngine::GUIButton;
 
 namespace {
-constexpr float nameBoxY = 103.0f;
 constexpr float buttonGap = 14.0f;
 constexpr float buttonY = 43.0f;
 } // namespace
@@ -21,8 +18,7 @@ GUIWelcomeWindow::GUIWelcomeWindow(VantoranEngine::Engine* engine, GameData& dat
 {
     exitButton = CreateButton({0.0f, 0.0f}, ButtonType::Short);
     okButton = CreateButton({0.0f, 0.0f}, ButtonType::Short);
-    nameBox = CreateEditBox({0.0f, nameBoxY});
-    nameBox->position.x = (frame->size.x - nameBox->size.x) / 2.0f;
+    nameBox = CreateNameBox();
     LayOutTwoButtons(okButton, exitButton, buttonGap, buttonY);
 }
 
@@ -56,25 +52,21 @@ void GUIWelcomeWindow::Update()
     if (!IsFrameVisible())
         return;
 
-    const std::u16string name = VantoranEngine::TrimCopyWide(nameBox->text);
-    okButton->SetEnabled(!name.empty());
-    if (AcceptsInput()) {
-        if (exitButton->clicked)
-            result = resultExit;
-        const bool accept = okButton->clicked || (input->IsKeyPressed("ENTER") && !name.empty());
-        if (accept && !name.empty()) {
-            // The manager hands back the profile it made (or the one of that name): that one becomes current.
-            GameFramework::ProfileBase* created = profiles->CreateProfile(name);
-            if (created != nullptr) {
-                profiles->SetCurrentProfile(created);
-                profiles->Save(); // a failed save is logged by the manager; the profile stays current
-                result = resultCreated;
-            }
+    const std::optional<std::u16string> name = TakeName(nameBox, okButton);
+    if (AcceptsInput() && exitButton->clicked)
+        result = resultExit;
+    if (name) {
+        // The manager hands back the profile it made (or the one of that name): that one becomes current.
+        GameFramework::ProfileBase* created = profiles->CreateProfile(*name);
+        if (created != nullptr) {
+            profiles->SetCurrentProfile(created);
+            profiles->Save(); // a failed save is logged by the manager; the profile stays current
+            result = resultCreated;
         }
     }
 
     AddTitle("WELCOME_TITLE", 180.0f);
-    AddLine("ENTER_YOUR_NAME", -1, 146.0f);
+    AddNamePrompt();
     AddCaption(okButton, "OK");
     AddCaption(exitButton, "EXIT");
 }

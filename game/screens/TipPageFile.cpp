@@ -11,25 +11,13 @@
 #include "engine/render/gui/GUIFontManager.h"
 #include "engine/render/gui/GUIManager.h"
 #include "engine/render/gui/GUIWindow.h"
+#include "framework/TextFileWords.h"
 #include "game/screens/GUIWindowShown.h"
 
 namespace Petalwork {
 
 using GameFramework::TipPage;
 using VantoranEngine::Vector2;
-
-namespace {
-
-// The next non-empty word.
-std::string ReadWord(VantoranEngine::FileTextual& file)
-{
-    std::string word;
-    while (file.ReadString(word, true) && word.empty()) {
-    }
-    return word;
-}
-
-} // namespace
 
 std::vector<TipPage> TipPageFile::Load(VantoranEngine::Engine& engine, const std::string& languageCode,
                                        const std::string& name, size_t maxPages,
@@ -46,8 +34,8 @@ std::vector<TipPage> TipPageFile::Load(VantoranEngine::Engine& engine, const std
             file->ReadTextToken(page.title);
             page.pictureX = file->ReadFloat();
             page.pictureY = file->ReadFloat();
-            const std::string colour = ReadWord(*file);
-            const std::string opacity = ReadWord(*file);
+            const std::string colour = GameFramework::ReadNextWord(*file);
+            const std::string opacity = GameFramework::ReadNextWord(*file);
             VantoranEngine::ShaderDescriptor descriptor;
             VantoranEngine::BuildSimpleGUIShaderDescriptor(descriptor, "gui\\tip_window\\" + colour,
                                                            "gui\\tip_window\\" + opacity);

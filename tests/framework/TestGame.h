@@ -6,10 +6,31 @@
 
 #include "engine/core/EngineDescriptor.h"
 #include "framework/DataKeeper.h"
-#include "framework/GameBase.h"
+#include "framework/GUIContinueGameLogicWindowBase.h"
+#include "framework/GUIDeleteProfileWindowBase.h"
+#include "framework/GUIExitWindowBase.h"
+#include "framework/GUIGameCompleteWindowBase.h"
 #include "framework/GUIGameCursorBase.h"
+#include "framework/GUIGameLogicExitWindowBase.h"
+#include "framework/GUIGameLogicMenuWindowBase.h"
+#include "framework/GUIGameLogicPauseWindowBase.h"
+#include "framework/GUIGameLogicWindowBase.h"
+#include "framework/GUIGameOverWindowBase.h"
+#include "framework/GUIHighScoresWindowBase.h"
+#include "framework/GUILevelCompleteWindowBase.h"
 #include "framework/GUILoadingWindowBase.h"
 #include "framework/GUILogosWindowBase.h"
+#include "framework/GUIMainMenuWindowBase.h"
+#include "framework/GUINewProfileWindowBase.h"
+#include "framework/GUIOptionsWindowBase.h"
+#include "framework/GUIProfileNameConflictWindowBase.h"
+#include "framework/GUIProfilesWindowBase.h"
+#include "framework/GUIRenameProfileWindowBase.h"
+#include "framework/GUIStageCompleteWindowBase.h"
+#include "framework/GUIStartGameLogicWindowBase.h"
+#include "framework/GUIWelcomeWindowBase.h"
+#include "framework/GameBase.h"
+#include "framework/GameLogicBase.h"
 #include "framework/LevelManagerBase.h"
 #include "framework/ProfileManagerBase.h"
 #include "platform/window/WindowTest.h"
@@ -27,22 +48,60 @@ inline std::string UseTestFolders(const TempFolder& folder)
     return "Brindlemoor";
 }
 
-// The game object's constructor alone: registry and user-data folder, no engine.
-class UnstartedGame : public GameFramework::GameBase {
+// A framework game object whose factories all give nothing.
+class FactorylessGame : public GameFramework::GameBase {
 public:
-    explicit UnstartedGame(const TempFolder& folder) : GameBase(UseTestFolders(folder), "Quorvane") {}
+    using GameBase::GameBase;
+
     std::unique_ptr<GameFramework::LevelManagerBase> CreateLevelManager() override { return nullptr; }
     std::unique_ptr<GameFramework::ProfileManagerBase> CreateProfileManager() override { return nullptr; }
     std::unique_ptr<GameFramework::DataKeeper> CreateGameData() override { return nullptr; }
     std::unique_ptr<GameFramework::GUIGameCursorBase> CreateGameCursor() override { return nullptr; }
     std::unique_ptr<GameFramework::GUILogosWindowBase> CreateLogosWindow() override { return nullptr; }
     std::unique_ptr<GameFramework::GUILoadingWindowBase> CreateLoadingWindow() override { return nullptr; }
+    std::unique_ptr<GameFramework::GUILoadingWindowBase> CreateGameLogicLoadingWindow() override { return nullptr; }
+    std::unique_ptr<GameFramework::GUIWelcomeWindowBase> CreateWelcomeWindow() override { return nullptr; }
+    std::unique_ptr<GameFramework::GUIExitWindowBase> CreateExitWindow() override { return nullptr; }
+    std::unique_ptr<GameFramework::GUIMainMenuWindowBase> CreateMainMenuWindow() override { return nullptr; }
+    std::unique_ptr<GameFramework::GUIProfilesWindowBase> CreateProfilesWindow() override { return nullptr; }
+    std::unique_ptr<GameFramework::GUINewProfileWindowBase> CreateNewProfileWindow() override { return nullptr; }
+    std::unique_ptr<GameFramework::GUIRenameProfileWindowBase> CreateRenameProfileWindow() override { return nullptr; }
+    std::unique_ptr<GameFramework::GUIDeleteProfileWindowBase> CreateDeleteProfileWindow() override { return nullptr; }
+    std::unique_ptr<GameFramework::GUIProfileNameConflictWindowBase> CreateProfileNameConflictWindow() override { return nullptr; }
+    std::unique_ptr<GameFramework::GUIStartGameLogicWindowBase> CreateStartGameLogicWindow() override { return nullptr; }
+    std::unique_ptr<GameFramework::GUIContinueGameLogicWindowBase> CreateContinueGameLogicWindow() override { return nullptr; }
+    std::unique_ptr<GameFramework::GUIHighScoresWindowBase> CreateHighScoresWindow() override { return nullptr; }
+    std::unique_ptr<GameFramework::GUIOptionsWindowBase> CreateOptionsWindow() override { return nullptr; }
+    std::unique_ptr<GameFramework::GUIGameLogicWindowBase> CreateGameLogicWindow() override { return nullptr; }
+    std::unique_ptr<GameFramework::GUIGameLogicPauseWindowBase> CreateGameLogicPauseWindow() override { return nullptr; }
+    std::unique_ptr<GameFramework::GUIGameLogicMenuWindowBase> CreateGameLogicMenuWindow() override { return nullptr; }
+    std::unique_ptr<GameFramework::GUIGameLogicExitWindowBase> CreateGameLogicExitWindow() override { return nullptr; }
+    std::unique_ptr<GameFramework::GUILevelCompleteWindowBase> CreateLevelCompleteWindow() override { return nullptr; }
+    std::unique_ptr<GameFramework::GUIStageCompleteWindowBase> CreateStageCompleteWindow() override { return nullptr; }
+    std::unique_ptr<GameFramework::GUIGameCompleteWindowBase> CreateGameCompleteWindow() override { return nullptr; }
+    std::unique_ptr<GameFramework::GUIGameOverWindowBase> CreateGameOverWindow() override { return nullptr; }
+    std::unique_ptr<GameFramework::DataKeeper> CreateGameLogicData(const GameFramework::StageInfo&,
+                                                                   const GameFramework::LevelInfo&) override
+    {
+        return nullptr;
+    }
+    std::unique_ptr<GameFramework::GameLogicBase> CreateGameLogic(const GameFramework::StageInfo&,
+                                                                  const GameFramework::LevelInfo&, int32_t) override
+    {
+        return nullptr;
+    }
 };
 
-class TestGame : public GameFramework::GameBase {
+// The game object's constructor alone: registry and user-data folder, no engine.
+class UnstartedGame : public FactorylessGame {
+public:
+    explicit UnstartedGame(const TempFolder& folder) : FactorylessGame(UseTestFolders(folder), "Quorvane") {}
+};
+
+class TestGame : public FactorylessGame {
 public:
     // The temporary folder is the installation; the user data go to <folder>/Quorvane/Brindlemoor.
-    explicit TestGame(const TempFolder& folder) : GameBase(UseTestFolders(folder), "Quorvane")
+    explicit TestGame(const TempFolder& folder) : FactorylessGame(UseTestFolders(folder), "Quorvane")
     {
         installPath = folder.Path();
         Platform::Test::SetForceFocus(true);
@@ -55,12 +114,6 @@ public:
         GameBase::FillEngineDescriptor(descriptor);
         descriptor.fullscreenDefault = false;
     }
-    std::unique_ptr<GameFramework::LevelManagerBase> CreateLevelManager() override { return nullptr; }
-    std::unique_ptr<GameFramework::ProfileManagerBase> CreateProfileManager() override { return nullptr; }
-    std::unique_ptr<GameFramework::DataKeeper> CreateGameData() override { return nullptr; }
-    std::unique_ptr<GameFramework::GUIGameCursorBase> CreateGameCursor() override { return nullptr; }
-    std::unique_ptr<GameFramework::GUILogosWindowBase> CreateLogosWindow() override { return nullptr; }
-    std::unique_ptr<GameFramework::GUILoadingWindowBase> CreateLoadingWindow() override { return nullptr; }
     void ResetDevice() override
     {
         ++resets;

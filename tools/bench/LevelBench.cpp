@@ -45,7 +45,7 @@
 #include "platform/window/WindowApi.h"
 #include "platform/window/WindowTest.h"
 #include "tests/game/app/GameInstall.h"
-#include "tests/game/app/GuiPointer.h"
+#include "tools/machineplayer/GuiPointer.h"
 #include "tools/bench/Measure.h"
 #include "tools/bench/Table.h"
 

@@ -58,30 +58,11 @@ std::vector<uint8_t> EncodeBmp(cairo_surface_t* surface)
     return out;
 }
 
-// A leaf-green arrow with a white rim, its tip on the top-left pixel.
+// The 32 x 32 pointer: the arrow with its tip on the top-left pixel.
 void Arrow(cairo_t* cr)
 {
-    cairo_new_path(cr);
-    cairo_move_to(cr, 1, 1);
-    cairo_line_to(cr, 1, 23);
-    cairo_line_to(cr, 6.5, 18);
-    cairo_line_to(cr, 11, 27);
-    cairo_line_to(cr, 15, 25);
-    cairo_line_to(cr, 10.5, 16.5);
-    cairo_line_to(cr, 18, 16.5);
-    cairo_close_path(cr);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    Widgets::Shadow(cr, 1.5, 1.5, 1, 0.3);
-    cairo_pattern_t* fill = cairo_pattern_create_linear(0, 0, 14, 26);
-    AddStop(fill, 0, 0x9ADC78);
-    AddStop(fill, 0.5, 0x5FA54F);
-    AddStop(fill, 1, 0x3E7D3A);
-    cairo_set_source(cr, fill);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(fill);
-    SetColour(cr, 0xFFFFFF);
-    cairo_set_line_width(cr, 1.6);
-    cairo_stroke(cr);
+    Widgets::Arrow(cr, {{{{1, 1}, {1, 23}, {6.5, 18}, {11, 27}, {15, 25}, {10.5, 16.5}, {18, 16.5}}}, 1.5, 1, {14, 26},
+                        1.6});
 }
 
 // Garden scissors: the curved blades meet at the top-left pixel (the hot spot), the green handles spread

@@ -411,27 +411,7 @@ void Cursor(DataTree& tree)
 {
     Canvas c(64, 64);
     cairo_t* cr = c.Get();
-    cairo_new_path(cr);
-    cairo_move_to(cr, 2, 2);
-    cairo_line_to(cr, 2, 46);
-    cairo_line_to(cr, 13, 36);
-    cairo_line_to(cr, 22, 55);
-    cairo_line_to(cr, 30, 51);
-    cairo_line_to(cr, 21, 33);
-    cairo_line_to(cr, 36, 33);
-    cairo_close_path(cr);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    Shadow(cr, 2, 2, 1.5, 0.3);
-    cairo_pattern_t* fill = cairo_pattern_create_linear(0, 0, 30, 50);
-    AddStop(fill, 0, 0x9ADC78);
-    AddStop(fill, 0.5, 0x5FA54F);
-    AddStop(fill, 1, 0x3E7D3A);
-    cairo_set_source(cr, fill);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(fill);
-    SetColour(cr, 0xFFFFFF);
-    cairo_set_line_width(cr, 3.2);
-    cairo_stroke(cr);
+    Arrow(cr, {{{{2, 2}, {2, 46}, {13, 36}, {22, 55}, {30, 51}, {21, 33}, {36, 33}}}, 2, 1.5, {30, 50}, 3.2});
     cairo_move_to(cr, 6, 10);
     cairo_line_to(cr, 6, 32);
     SetColour(cr, 0xFFFFFF, 0.4);

@@ -88,6 +88,27 @@ void Glow(cairo_t* cr, double cx, double cy, double rx, double ry, uint32_t rgb,
     cairo_restore(cr);
 }
 
+void Arrow(cairo_t* cr, const ArrowShape& shape)
+{
+    cairo_new_path(cr);
+    cairo_move_to(cr, shape.corners[0][0], shape.corners[0][1]);
+    for (size_t i = 1; i < shape.corners.size(); ++i)
+        cairo_line_to(cr, shape.corners[i][0], shape.corners[i][1]);
+    cairo_close_path(cr);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    Shadow(cr, shape.shadowOffset, shape.shadowOffset, shape.shadowSpread, 0.3);
+    cairo_pattern_t* fill = cairo_pattern_create_linear(0, 0, shape.fillEnd[0], shape.fillEnd[1]);
+    AddStop(fill, 0, 0x9ADC78);
+    AddStop(fill, 0.5, 0x5FA54F);
+    AddStop(fill, 1, 0x3E7D3A);
+    cairo_set_source(cr, fill);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(fill);
+    SetColour(cr, 0xFFFFFF);
+    cairo_set_line_width(cr, shape.rimWidth);
+    cairo_stroke(cr);
+}
+
 void Shadow(cairo_t* cr, double dx, double dy, double spread, double alpha)
 {
     cairo_path_t* path = cairo_copy_path(cr);

@@ -4,6 +4,7 @@
 
 #include "tools/databuild/Art.h"
 
+#include <array>
 #include <cstdint>
 
 namespace DataBuild::Widgets {
@@ -16,6 +17,17 @@ void Glow(cairo_t* cr, double cx, double cy, double rx, double ry, uint32_t rgb,
 // A soft drop shadow of the current path (offset down-right), built from a few widening strokes; the
 // path is kept.
 void Shadow(cairo_t* cr, double dx, double dy, double spread, double alpha);
+
+// The pointer's arrow, tip at the top-left: a leaf-green gradient (from the origin to `fillEnd`) with a
+// white rim over a soft shadow. The caller gives the outline's seven corners for its size.
+struct ArrowShape {
+    std::array<std::array<double, 2>, 7> corners;
+    double shadowOffset = 0;
+    double shadowSpread = 0;
+    std::array<double, 2> fillEnd{};
+    double rimWidth = 0;
+};
+void Arrow(cairo_t* cr, const ArrowShape& shape);
 
 // A braided wicker band along a rounded rectangle's centre line: alternating slanted reeds over a dark
 // core, edged by thin dark lines. `width` is the band's full width.

@@ -31,7 +31,7 @@
 #include "platform/input/DirectInput.h"
 #include "platform/window/WindowTest.h"
 #include "tests/game/app/GameInstall.h"
-#include "tests/game/app/ScriptedPlayer.h"
+#include "tools/machineplayer/ScriptedPlayer.h"
 
 #include <unistd.h>
 

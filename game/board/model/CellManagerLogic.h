@@ -181,6 +181,9 @@ public:
     // Kind, bonus and ice change places (the pictures follow in the repair whirl); a stone left on a line
     // end is marked for removal.
     virtual void SwapKinds(CellLogic& a, CellLogic& b);
+    // A random point on the screen, where the board's appearing and disappearing waves start: two draws,
+    // x from the second, y from the first.
+    BoardPoint RandomPoint();
 
 protected:
     const GameSettings& settings;
@@ -200,7 +203,6 @@ private:
     void PlacePowerups(float dt);
     void RunIdleShine(float dt, const BoardInput& input);
     void RunLayerShine();
-    BoardPoint RandomPoint();
     float RadiusFrom(BoardPoint point) const;
     void Select(CellLogic& cell);
     bool IsNeighbour(const CellLogic& a, const CellLogic& b) const;

@@ -338,7 +338,8 @@ void ChipManagerLogic::ExplodeVolumeBomb(ChipLogic& bomb)
     FinishEffect(bomb);
 }
 
-void ChipManagerLogic::LineEffects(ChipLogic& bomb, const std::vector<ChipLogic*>& chosen, bool horizontal)
+void ChipManagerLogic::LineEffects(ChipLogic& bomb, const std::vector<ChipLogic*>& chosen, bool horizontal,
+                                   LineOrder order)
 {
     // The extremes start at the bomb, so an empty side aims at the bomb itself.
     BoardPoint low = bomb.position;
@@ -349,13 +350,9 @@ void ChipManagerLogic::LineEffects(ChipLogic& bomb, const std::vector<ChipLogic*
         if (horizontal ? c->position.x > high.x : c->position.y > high.y)
             high = c->position;
     }
-    if (horizontal) {
-        PlayEffect(BoardEffect::Line, bomb.position, &low);
-        PlayEffect(BoardEffect::Line, bomb.position, &high);
-    } else {
-        PlayEffect(BoardEffect::Line, bomb.position, &high);
-        PlayEffect(BoardEffect::Line, bomb.position, &low);
-    }
+    const bool lowFirst = order == LineOrder::LowFirst;
+    PlayEffect(BoardEffect::Line, bomb.position, lowFirst ? &low : &high);
+    PlayEffect(BoardEffect::Line, bomb.position, lowFirst ? &high : &low);
 }
 
 void ChipManagerLogic::ExplodeHorizontalBomb(ChipLogic& bomb)
@@ -364,7 +361,7 @@ void ChipManagerLogic::ExplodeHorizontalBomb(ChipLogic& bomb)
     const auto chosen =
         Explode(bomb, false, false, [at](const ChipLogic& c) { return std::fabs(c.position.y - at.y) < lineHalfWidth; });
     PlayEffect(BoardEffect::LineCentre, at, nullptr);
-    LineEffects(bomb, chosen, true);
+    LineEffects(bomb, chosen, true, LineOrder::LowFirst);
     FinishEffect(bomb);
 }
 
@@ -374,16 +371,8 @@ void ChipManagerLogic::ExplodeVerticalBomb(ChipLogic& bomb)
     const auto chosen =
         Explode(bomb, false, false, [at](const ChipLogic& c) { return std::fabs(c.position.x - at.x) < lineHalfWidth; });
     PlayEffect(BoardEffect::LineCentre, at, nullptr);
-    // Least y first, as the vertical bomb aims them.
-    BoardPoint low = at, high = at;
-    for (const ChipLogic* c : chosen) {
-        if (c->position.y < low.y)
-            low = c->position;
-        if (c->position.y > high.y)
-            high = c->position;
-    }
-    PlayEffect(BoardEffect::Line, at, &low);
-    PlayEffect(BoardEffect::Line, at, &high);
+    // Least y first, as the vertical bomb aims them (the cross bomb's column aims the other way).
+    LineEffects(bomb, chosen, false, LineOrder::LowFirst);
     FinishEffect(bomb);
 }
 
@@ -395,8 +384,8 @@ void ChipManagerLogic::ExplodeCrossBomb(ChipLogic& bomb)
     const auto column =
         Explode(bomb, false, false, [at](const ChipLogic& c) { return std::fabs(c.position.x - at.x) < lineHalfWidth; });
     PlayEffect(BoardEffect::LineCentre, at, nullptr);
-    LineEffects(bomb, row, true);
-    LineEffects(bomb, column, false);
+    LineEffects(bomb, row, true, LineOrder::LowFirst);
+    LineEffects(bomb, column, false, LineOrder::HighFirst);
     FinishEffect(bomb);
 }
 

@@ -233,7 +233,10 @@ private:
     void ExplodeVerticalBomb(ChipLogic& bomb);
     void ExplodeCrossBomb(ChipLogic& bomb);
     void DestroyRandomChips(ChipLogic& bomb);
-    void LineEffects(ChipLogic& bomb, const std::vector<ChipLogic*>& chosen, bool horizontal);
+    // Which end of a line the first of its two line effects aims at.
+    enum class LineOrder { LowFirst, HighFirst };
+    // The two line effects from the bomb to the farthest chosen chips along x (horizontal) or y.
+    void LineEffects(ChipLogic& bomb, const std::vector<ChipLogic*>& chosen, bool horizontal, LineOrder order);
 
     WhirlResolver* whirlResolver = nullptr;
     HornBaskets* hornBaskets = nullptr;

@@ -14,37 +14,29 @@
 
 using namespace VantoranEngine;
 using namespace Platform;
-namespace T = Platform::D3D7Test;
 
 namespace {
 
-constexpr int kWidth = 640, kHeight = 480;
-
-class CameraPixels : public RenderFixture {
+class CameraPixels : public PixelFixture {
 protected:
     void SetUp() override {
-        RenderFixture::SetUp();
-        T::SetBackend(T::Backend::OpenGL);
-        Set("v_mode", "640x480x32");
-        Set("v_fullscreen", "0");
-        Start();
+        PixelFixture::SetUp();
         cameras = std::make_unique<CameraManager>(&log, &memory, window.get(), render.get());
         lights = std::make_unique<LightManager>(&log, &memory, render.get());
     }
 
     void TearDown() override {
-        buffers.clear();
-        indices.clear();
+        FreeBuffers();
         lights.reset();
         cameras.reset();
-        RenderFixture::TearDown();
+        PixelFixture::TearDown();
     }
 
     // A square of half size h around centre in the z = centre.z plane, facing +z; vertex colour c
     // unless plain.
     void Square(Camera* camera, Vector3 centre, float h, const Color& c, bool plain = false) {
         VertexBuffer* vb = render->CreateVertexBuffer(0, plain ? 0 : 1, 4);
-        buffers.emplace_back(vb);
+        vertexBuffers.emplace_back(vb);
         const float corners[4][2] = {{-h, h}, {h, h}, {-h, -h}, {h, -h}};
         auto* bytes = static_cast<std::uint8_t*>(vb->Lock(0, 4));
         for (int i = 0; i < 4; ++i) {
@@ -58,7 +50,7 @@ protected:
         }
         vb->Unlock();
         IndexBuffer* ib = render->CreateIndexBuffer(0, 6);
-        indices.emplace_back(ib);
+        indexBuffers.emplace_back(ib);
         const std::uint16_t list[6] = {0, 1, 3, 0, 3, 2};
         std::memcpy(ib->Lock(0, 6), list, sizeof list);
         ib->Unlock();
@@ -76,22 +68,8 @@ protected:
         render->BeginScene();
     }
 
-    void EndAndRead() {
-        render->EndScene();
-        render->SwapBuffers();
-        std::uint32_t width = 0, height = 0;
-        ASSERT_TRUE(ReadPresentedFrame(width, height, frame));
-        ASSERT_EQ(width, std::uint32_t(kWidth));
-        ASSERT_EQ(height, std::uint32_t(kHeight));
-    }
-
-    Rgb At(int x, int y) const { return FramePixel(frame, kWidth, kHeight, x, y); }
-
     std::unique_ptr<CameraManager> cameras;
     std::unique_ptr<LightManager> lights;
-    std::vector<std::unique_ptr<VertexBuffer>> buffers;
-    std::vector<std::unique_ptr<IndexBuffer>> indices;
-    std::vector<std::uint8_t> frame;
 };
 
 } // namespace

@@ -20,23 +20,11 @@ namespace T = Platform::D3D7Test;
 
 namespace {
 
-constexpr int kWidth = 640, kHeight = 480;
-
-class RenderPixels : public RenderFixture {
+class RenderPixels : public PixelFixture {
 protected:
     void SetUp() override {
-        RenderFixture::SetUp();
-        T::SetBackend(T::Backend::OpenGL);
-        Set("v_mode", "640x480x32");
-        Set("v_fullscreen", "0");
-        Start();
+        PixelFixture::SetUp();
         render->clearColor = {0, 0, 0, 1};
-    }
-
-    void TearDown() override {
-        quads.clear();
-        indices.clear();
-        RenderFixture::TearDown();
     }
 
     // A rectangle in clip-space x and y at depth d, corners top-left, top-right, bottom-left,
@@ -46,7 +34,7 @@ protected:
               bool counterClockwise = false) {
         const bool coloured = !corners.empty();
         VertexBuffer* vb = render->CreateVertexBuffer(0, coloured ? 1 : 0, 4);
-        quads.emplace_back(vb);
+        vertexBuffers.emplace_back(vb);
         const float xy[4][4] = {{left, top, 0, 0}, {right, top, 1, 0}, {left, bottom, 0, 1}, {right, bottom, 1, 1}};
         auto* bytes = static_cast<std::uint8_t*>(vb->Lock(0, 4));
         for (int i = 0; i < 4; ++i) {
@@ -61,7 +49,7 @@ protected:
         }
         vb->Unlock();
         IndexBuffer* ib = render->CreateIndexBuffer(0, 6);
-        indices.emplace_back(ib);
+        indexBuffers.emplace_back(ib);
         const std::uint16_t cw[6] = {0, 1, 3, 0, 3, 2}, ccw[6] = {0, 3, 1, 0, 2, 3};
         std::memcpy(ib->Lock(0, 6), counterClockwise ? ccw : cw, sizeof cw);
         ib->Unlock();
@@ -74,20 +62,6 @@ protected:
         render->BeginScene();
     }
 
-    void EndAndRead() {
-        render->EndScene();
-        render->SwapBuffers();
-        std::uint32_t width = 0, height = 0;
-        ASSERT_TRUE(ReadPresentedFrame(width, height, frame));
-        ASSERT_EQ(width, std::uint32_t(kWidth));
-        ASSERT_EQ(height, std::uint32_t(kHeight));
-    }
-
-    Rgb At(int x, int y) const { return FramePixel(frame, kWidth, kHeight, x, y); }
-
-    std::vector<std::unique_ptr<VertexBuffer>> quads;
-    std::vector<std::unique_ptr<IndexBuffer>> indices;
-    std::vector<std::uint8_t> frame;
 };
 
 // Drains the window's messages, which takes in injected focus changes.

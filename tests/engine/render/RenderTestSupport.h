@@ -6,7 +6,11 @@
 #include "engine/core/MemoryManager.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/devices/Window.h"
+#include "engine/render/IndexBuffer.h"
 #include "engine/render/RenderSystem_D3D7.h"
+#include "engine/render/VertexBuffer.h"
+
+#include "platform/d3d7/D3D7.h"
 
 #include "platform/d3d7/D3D7Test.h"
 #include "platform/window/WindowTest.h"
@@ -93,6 +97,47 @@ protected:
     std::unique_ptr<Config> config;
     std::unique_ptr<Window> window;
     std::unique_ptr<RenderSystem_D3D7> render;
+};
+
+// A 640 x 480 window drawn through the OpenGL executor, its presented frame read back pixel by pixel.
+// The buffers a test draws with go to `vertexBuffers` and `indexBuffers`, freed before the render system.
+class PixelFixture : public RenderFixture {
+protected:
+    static constexpr int kWidth = 640, kHeight = 480;
+
+    void SetUp() override {
+        RenderFixture::SetUp();
+        Platform::D3D7Test::SetBackend(Platform::D3D7Test::Backend::OpenGL);
+        Set("v_mode", "640x480x32");
+        Set("v_fullscreen", "0");
+        Start();
+    }
+
+    void TearDown() override {
+        FreeBuffers();
+        RenderFixture::TearDown();
+    }
+
+    void FreeBuffers() {
+        vertexBuffers.clear();
+        indexBuffers.clear();
+    }
+
+    // Ends the scene, presents it and reads the frame back.
+    void EndAndRead() {
+        render->EndScene();
+        render->SwapBuffers();
+        std::uint32_t width = 0, height = 0;
+        ASSERT_TRUE(Platform::ReadPresentedFrame(width, height, frame));
+        ASSERT_EQ(width, std::uint32_t(kWidth));
+        ASSERT_EQ(height, std::uint32_t(kHeight));
+    }
+
+    Rgb At(int x, int y) const { return FramePixel(frame, kWidth, kHeight, x, y); }
+
+    std::vector<std::unique_ptr<VertexBuffer>> vertexBuffers;
+    std::vector<std::unique_ptr<IndexBuffer>> indexBuffers;
+    std::vector<std::uint8_t> frame;
 };
 
 } // namespace VantoranEngine

@@ -1,7 +1,7 @@
 // The scripted player's look-ahead against the board's own resolution: each swap is forecast on a copy,
 // then played on the headless board; the forecast must say what the board then does.
 
-#include "BoardForecast.h"
+#include "tools/machineplayer/BoardForecast.h"
 #include "BoardFixtureSupport.h"
 
 #include <gtest/gtest.h>

@@ -14,7 +14,7 @@
 #include "platform/d3d7/D3D7Test.h"
 
 #include "tests/game/app/GameWorld.h"
-#include "tests/game/app/ScriptedPlayer.h"
+#include "tools/machineplayer/ScriptedPlayer.h"
 
 #include <gtest/gtest.h>
 

@@ -30,7 +30,7 @@
 #include "TempFolder.h"
 
 #include "tests/game/app/GameWorld.h"
-#include "tests/game/app/ScriptedPlayer.h"
+#include "tools/machineplayer/ScriptedPlayer.h"
 
 #include <gtest/gtest.h>
 

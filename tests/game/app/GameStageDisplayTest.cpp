@@ -27,7 +27,7 @@
 #include "platform/input/DirectInput.h"
 #include "platform/window/WindowTest.h"
 #include "tests/game/app/GameWorld.h"
-#include "tests/game/app/ScriptedPlayer.h"
+#include "tools/machineplayer/ScriptedPlayer.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>

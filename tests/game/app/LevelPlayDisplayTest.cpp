@@ -18,7 +18,7 @@
 #include "game/screens/LevelWindowSet.h"
 #include "platform/window/WindowTest.h"
 #include "tests/game/app/GameWorld.h"
-#include "tests/game/app/ScriptedPlayer.h"
+#include "tools/machineplayer/ScriptedPlayer.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@
 #include "platform/input/DirectInput.h"
 
 #include "tests/game/app/GameWorld.h"
-#include "tests/game/app/ScriptedPlayer.h"
+#include "tools/machineplayer/ScriptedPlayer.h"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +105,7 @@ TEST_F(TitleLogo, LetteringShowsAboveTheMenuOnceTheMenusAreEnteredAndGoesWhenRem
     ASSERT_NE(loading, nullptr);
     ASSERT_TRUE(WaitFor([&] {
         return menu->AcceptsInput() && menu->GetAlpha() >= 1.0f && still(menu->GetMenuAnchor()) &&
-               still(logo->pathModel) && logo->alpha >= 1.0f && loading->GetPicture() == nullptr;
+               still(logo->pathModel.get()) && logo->alpha >= 1.0f && loading->GetPicture() == nullptr;
     }));
     Tick();
     ASSERT_TRUE(logo->IsLogoShown());

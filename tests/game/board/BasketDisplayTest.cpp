@@ -5,8 +5,9 @@
 #include "game/board/BasketProgress.h"
 #include "game/board/BasketResources.h"
 #include "game/board/BoardSettings.h"
+#include "game/board/EngineRandom.h"
 #include "game/bundle/GameData.h"
-#include "game/board/ModelPlayer.h"
+#include "game/bundle/ModelPlayer.h"
 #include "game/board/ScoreManager.h"
 #include "game/board/model/LevelProgress.h"
 
@@ -71,8 +72,9 @@ TEST_F(BasketDisplayTest, BothConveyorsShowTheirOrdersAndAFilledBasketFliesAway)
     LevelProgress goal(10u, 8, 0);
     const BasketPrototypes prototypes = MakeBasketPrototypes(*bundle, gui);
     const ConveyorPrototypes panel = MakeConveyorPrototypes(*bundle);
+    EngineRandom random;
     const BasketProgressContext context{*engine->modelManager, *engine->particleSystemManager, prototypes, panel,
-                                        settings, sounds, score, popups, powerups, goal,
+                                        settings, sounds, score, popups, powerups, goal, random,
                                         *engine->guiManager->GetTextManager(), nullptr, nullptr, false};
     GameFramework::StageInfo stage;
     stage.flowerKinds = {0, 1, 2, 3, 4};

@@ -10,6 +10,7 @@
 #include "engine/render/SceneFixture.h"
 #include "engine/render/SpriteGroupManager.h"
 #include "game/board/Basket.h"
+#include "game/board/EngineRandom.h"
 #include "game/board/model/SoundRecorder.h"
 #include "tools/formats/ModelWriter.h"
 #include "tools/formats/ParticleWriter.h"
@@ -132,7 +133,7 @@ protected:
 
     Petalwork::BasketContext Context(bool relax = false, float placeWait = 0.0f)
     {
-        return Petalwork::BasketContext{*models, *systems, prototypes, settings, sounds, powerups,
+        return Petalwork::BasketContext{*models, *systems, prototypes, settings, sounds, powerups, random,
                                         {3, 9, 12, 0, 1}, 20.0f, 40.0f, placeWait, relax};
     }
 
@@ -152,5 +153,6 @@ protected:
     Petalwork::GameSettings settings;
     SoundRecorder sounds;
     Petalwork::PowerupManager powerups{sounds, 10.0f, 15.0f};
+    Petalwork::EngineRandom random;
     Petalwork::BasketPrototypes prototypes;
 };

@@ -1,11 +1,12 @@
 #include "BasketFixture.h"
+#include "QuietStandIns.h"
 
 #include "engine/render/gui/GUITextManager.h"
 #include "framework/ScoreKeeper.h"
 #include "game/board/BasketProgress.h"
 #include "game/board/ChipManager.h"
 #include "game/board/EngineRandom.h"
-#include "game/board/ModelPlayer.h"
+#include "game/bundle/ModelPlayer.h"
 #include "game/board/ScoreManager.h"
 #include "game/board/model/LevelProgress.h"
 
@@ -19,6 +20,8 @@ using Petalwork::BasketHandle;
 using Petalwork::BasketMode;
 using Petalwork::BasketProgress;
 using Petalwork::PanelState;
+
+using BoardTests::NoGroups;
 
 namespace {
 
@@ -58,7 +61,7 @@ protected:
         level.levelKind = kind;
         goal = std::make_unique<Petalwork::LevelProgress>(5u, kind, 0);
         context = std::make_unique<Petalwork::BasketProgressContext>(Petalwork::BasketProgressContext{
-            *models, *systems, prototypes, panel, settings, sounds, score, popups, powerups, *goal, texts,
+            *models, *systems, prototypes, panel, settings, sounds, score, popups, powerups, *goal, random, texts,
             nullptr, nullptr, relax});
         progress = std::make_unique<BasketProgress>(*context, stage, level);
         progress->slide.state = PanelState::Shown;
@@ -100,15 +103,6 @@ protected:
         for (int kind : kinds)
             progress->ScoreBasket(handle, static_cast<unsigned>(kind));
     }
-
-    struct NoGroups : Petalwork::ScoreGroups {
-        void BeginGroup() override {}
-        void AddChip(const Petalwork::ChipLogic&) override {}
-        void EndGroup() override {}
-        void FinalizeGroups() override {}
-        void ShowCombo(int) override {}
-        void ShowBonus(Petalwork::BoardPoint, const char*, int, bool) override {}
-    };
 
     // The level's chip manager over these baskets (no models).
     Petalwork::ChipManager& Chips()

@@ -3,7 +3,7 @@
 #include "engine/render/AnimationControl.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteGroup.h"
-#include "game/board/ModelPlayer.h"
+#include "game/bundle/ModelPlayer.h"
 
 #include <gtest/gtest.h>
 

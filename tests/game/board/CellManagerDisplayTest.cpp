@@ -8,7 +8,7 @@
 #include "game/board/ChipManager.h"
 #include "game/board/EngineRandom.h"
 #include "game/bundle/GameData.h"
-#include "game/board/ModelPlayer.h"
+#include "game/bundle/ModelPlayer.h"
 #include "game/board/Scissors.h"
 #include "framework/LevelInfo.h"
 #include "game/board/BoardSettings.h"
@@ -34,6 +34,7 @@
 #include "EngineTestSupport.h"
 #include "TempFolder.h"
 #include "tests/game/board/BoardEngineFixture.h"
+#include "QuietStandIns.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,7 @@
 #include <memory>
 
 using namespace Petalwork;
+using BoardTests::NoGroups;
 using P = ModelPlayer;
 
 namespace {
@@ -57,15 +59,6 @@ struct Silent : LoopingSoundSink {
 struct RecordedCursor : CursorControl {
     void SetProgramCursor(int32_t resource) override { last = resource; }
     int32_t last = 0;
-};
-
-struct NoGroups : ScoreGroups {
-    void BeginGroup() override {}
-    void AddChip(const ChipLogic&) override {}
-    void EndGroup() override {}
-    void FinalizeGroups() override {}
-    void ShowCombo(int) override {}
-    void ShowBonus(BoardPoint, const char*, int, bool) override {}
 };
 
 class CellManagerDisplayTest : public BoardEngineFixture {
@@ -136,7 +129,7 @@ protected:
         conveyorPrototypes = MakeConveyorPrototypes(*bundle);
         basketContext = std::make_unique<BasketProgressContext>(BasketProgressContext{
             *engine->modelManager, *engine->particleSystemManager, basketPrototypes, conveyorPrototypes,
-            *bundle->settings, sounds, score, *popups, *powerups, progress, *engine->guiManager->GetTextManager()});
+            *bundle->settings, sounds, score, *popups, *powerups, progress, random, *engine->guiManager->GetTextManager()});
         baskets = std::make_unique<BasketProgress>(*basketContext, stage, level);
         baskets->slide.state = PanelState::Shown;
         baskets->slide.offset = 0.0f;

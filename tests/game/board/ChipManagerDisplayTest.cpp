@@ -4,7 +4,7 @@
 
 #include "game/board/ChipManager.h"
 #include "game/board/EngineRandom.h"
-#include "game/board/ModelPlayer.h"
+#include "game/bundle/ModelPlayer.h"
 #include "tests/game/board/BoardEngineFixture.h"
 
 #include "engine/render/AnimationControl.h"
@@ -16,6 +16,7 @@
 #include "engine/render/SpriteGroup.h"
 #include "framework/ScoreKeeper.h"
 #include "framework/StageInfo.h"
+#include "QuietStandIns.h"
 
 #include <gtest/gtest.h>
 
@@ -23,22 +24,11 @@
 #include <vector>
 
 using namespace Petalwork;
+using BoardTests::Silent;
+using BoardTests::NoGroups;
 using P = ModelPlayer;
 
 namespace {
-
-struct Silent : SoundSink {
-    void PlaySound(BoardSound) override {}
-};
-
-struct NoGroups : ScoreGroups {
-    void BeginGroup() override {}
-    void AddChip(const ChipLogic&) override {}
-    void EndGroup() override {}
-    void FinalizeGroups() override {}
-    void ShowCombo(int) override {}
-    void ShowBonus(BoardPoint, const char*, int, bool) override {}
-};
 
 struct OneBasket : ChipManagerLogic::HornBaskets {
     std::optional<uint64_t> HornTarget() override { return 1; }

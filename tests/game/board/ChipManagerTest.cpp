@@ -8,27 +8,17 @@
 #include "engine/render/Random.h"
 #include "framework/ScoreKeeper.h"
 #include "framework/StageInfo.h"
+#include "QuietStandIns.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
 using namespace Petalwork;
+using BoardTests::Silent;
+using BoardTests::NoGroups;
 
 namespace {
-
-struct Silent : SoundSink {
-    void PlaySound(BoardSound) override {}
-};
-
-struct NoPopups : ScoreGroups {
-    void BeginGroup() override {}
-    void AddChip(const ChipLogic&) override {}
-    void EndGroup() override {}
-    void FinalizeGroups() override {}
-    void ShowCombo(int) override {}
-    void ShowBonus(BoardPoint, const char*, int, bool) override {}
-};
 
 struct FakeBaskets : BasketReservations {
     std::optional<BoardPoint> BasketPosition(BasketHandle basket) const override
@@ -86,7 +76,7 @@ protected:
 
     ChipSettings chipSettings;
     Silent sounds;
-    NoPopups popups;
+    NoGroups popups;
     ChipCounters counters;
     FakeBaskets baskets;
     ChipContext context{chipSettings, sounds, counters, &baskets, nullptr, {0, 1, 2, 3, 4}, {}, {}, nullptr};

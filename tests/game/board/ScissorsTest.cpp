@@ -1,7 +1,7 @@
 #include "BasketFixture.h"
 
 #include "framework/ScoreKeeper.h"
-#include "game/board/ModelPlayer.h"
+#include "game/bundle/ModelPlayer.h"
 #include "game/board/Scissors.h"
 
 #include <gtest/gtest.h>

@@ -102,7 +102,7 @@ TEST_F(GameLogicDataTest, TheBackgroundPlacesItsButterfliesOverTheSceneInTheArea
         EXPECT_FLOAT_EQ(background->sceneModels[1]->depth, -0.000056f);
         EXPECT_FLOAT_EQ(background->butterflyModels[0]->depth, -0.000056f);
         EXPECT_FLOAT_EQ(background->butterflyModels[1]->depth, -0.000057f);
-        for (VantoranEngine::Model* b : background->butterflyModels) {
+        for (const VantoranEngine::OwnedModel& b : background->butterflyModels) {
             EXPECT_NE(b->flags & GameLogicBackground::butterflyFlag, 0u);
             const float x = b->worldMatrix.m[3];
             const float y = b->worldMatrix.m[7];
@@ -149,7 +149,7 @@ TEST_F(GameLogicDataTest, ShowingTwiceKeepsTheAnimationPhases)
     WriteBackground("1 1 0 0 800 600 a.mlf");
     const auto data = Load();
     const auto background = Background(*data);
-    VantoranEngine::Model* scene = background->sceneModels[0];
+    VantoranEngine::Model* scene = background->sceneModels[0].get();
     EXPECT_EQ(scene->flags & VantoranEngine::ModelFlag::active, 0u);
     background->SetVisible(true);
     EXPECT_NE(scene->flags & VantoranEngine::ModelFlag::active, 0u);

@@ -4,7 +4,7 @@
 #include "game/board/ChipManager.h"
 #include "game/board/EngineRandom.h"
 #include "game/level/LevelComplete.h"
-#include "game/board/ModelPlayer.h"
+#include "game/bundle/ModelPlayer.h"
 
 #include "tests/game/board/BoardEngineFixture.h"
 #include "tests/game/board/BurstRegion.h"
@@ -12,30 +12,20 @@
 #include "engine/render/ModelManager.h"
 #include "engine/render/ParticleSystemManager.h"
 #include "framework/ScoreKeeper.h"
+#include "game/board/QuietStandIns.h"
 
 using namespace Petalwork;
+using BoardTests::Silent;
+using BoardTests::NoGroups;
 
 namespace {
-
-struct Silent : SoundSink {
-    void PlaySound(BoardSound) override {}
-};
-
-struct NoPopups : ScoreGroups {
-    void BeginGroup() override {}
-    void AddChip(const ChipLogic&) override {}
-    void EndGroup() override {}
-    void FinalizeGroups() override {}
-    void ShowCombo(int) override {}
-    void ShowBonus(BoardPoint, const char*, int, bool) override {}
-};
 
 class LevelCompleteDisplayTest : public BoardEngineFixture {};
 
 TEST_F(LevelCompleteDisplayTest, TheOrderParticlesBurstOverTheOrder)
 {
     Silent sounds;
-    NoPopups popups;
+    NoGroups popups;
     ChipSettings chipSettings;
     ChipCounters counters;
     ChipContext chipContext{chipSettings, sounds, counters, nullptr, nullptr, {0, 1, 2}, {}, {}, nullptr};

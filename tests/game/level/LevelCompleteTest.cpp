@@ -12,10 +12,12 @@
 #include "framework/ProfileManager.h"
 #include "framework/ScoreKeeper.h"
 #include "TempFolder.h"
+#include "game/board/QuietStandIns.h"
 
 #include <gtest/gtest.h>
 
 using namespace Petalwork;
+using BoardTests::NoGroups;
 
 namespace {
 
@@ -23,15 +25,6 @@ struct Recorder : SoundSink {
     void PlaySound(BoardSound sound) override { played.push_back(static_cast<int>(sound)); }
     int Count(int id) const { return static_cast<int>(std::count(played.begin(), played.end(), id)); }
     std::vector<int> played;
-};
-
-struct NoPopups : ScoreGroups {
-    void BeginGroup() override {}
-    void AddChip(const ChipLogic&) override {}
-    void EndGroup() override {}
-    void FinalizeGroups() override {}
-    void ShowCombo(int) override {}
-    void ShowBonus(BoardPoint, const char*, int, bool) override {}
 };
 
 class LevelCompleteTest : public ::testing::Test {
@@ -67,7 +60,7 @@ protected:
 
     const float dt = 0.1f;
     Recorder sounds;
-    NoPopups popups;
+    NoGroups popups;
     ChipSettings chipSettings;
     ChipCounters counters;
     ChipContext chipContext{chipSettings, sounds, counters, nullptr, nullptr, {0, 1, 2}, {}, {}, nullptr};

@@ -1,4 +1,4 @@
-#include "GuiPointer.h"
+#include "tools/machineplayer/GuiPointer.h"
 
 #include "platform/window/WindowTest.h"
 

@@ -1,4 +1,4 @@
-#include "game/board/ModelPlayer.h"
+#include "game/bundle/ModelPlayer.h"
 
 #include "engine/render/AnimationControl.h"
 #include "engine/render/Matrix4.h"
@@ -26,11 +26,32 @@ bool ModelPlayer::IsDrawn(const Model* model)
     return model && (model->flags & VantoranEngine::ModelFlag::active);
 }
 
-void ModelPlayer::Place(Model* model, float x, float y)
+void ModelPlayer::PutInGuiClass(Model* model)
+{
+    namespace ModelFlag = VantoranEngine::ModelFlag;
+    if (!model)
+        return;
+    model->flags &= ~(ModelFlag::lit | ModelFlag::depthTest | ModelFlag::frontToBack);
+    model->flags |= ModelFlag::backToFront | ModelFlag::manualDepth;
+}
+
+void ModelPlayer::Place(Model* model, float x, float y, float angle, float scale)
 {
     if (!model)
         return;
     model->RestoreBaseMatrix();
+    if (scale != 1.0f) {
+        VantoranEngine::Matrix4 m;
+        VantoranEngine::SetIdentityMatrix(m);
+        m[0] = scale;
+        m[5] = scale;
+        model->MultiplyWorldMatrix(m);
+    }
+    if (angle != 0.0f) {
+        VantoranEngine::Matrix4 r;
+        VantoranEngine::MakeRotationZMatrix(r, angle);
+        model->MultiplyWorldMatrix(r);
+    }
     VantoranEngine::Matrix4 t;
     VantoranEngine::MakeTranslationMatrix(t, {x, y, 0.0f});
     model->MultiplyWorldMatrix(t);
@@ -40,6 +61,12 @@ void ModelPlayer::SetColour(Model* model, const BasketColour& c)
 {
     if (model && model->vertexBuffer)
         model->vertexBuffer->SetColor({c.r, c.g, c.b, c.a});
+}
+
+void ModelPlayer::Tint(Model* model, const VantoranEngine::Color& colour)
+{
+    if (model && model->vertexBuffer)
+        model->vertexBuffer->SetColor(colour);
 }
 
 void ModelPlayer::KeepBase(Model* model)
@@ -74,6 +101,17 @@ void ModelPlayer::Select(Model* model, int id)
     a.currentId = id;
     a.time = 0.0f;
     a.play = 0;
+}
+
+void ModelPlayer::Restart(Model* model, int id, bool playing)
+{
+    if (!model || !model->animationControl)
+        return;
+    auto& a = *model->animationControl;
+    a.currentId = id;
+    a.time = 0.0f;
+    a.loop = 0;
+    a.play = playing ? 1 : 0;
 }
 
 bool ModelPlayer::IsCurrent(const Model* model, int id)

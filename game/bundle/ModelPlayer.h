@@ -1,7 +1,8 @@
 #pragma once
-// ModelPlayer: the few things the level's parts do to an engine model: show or hide it (the manager's
-// active flag, which is also what lets its animation advance), place it at its base matrix moved by an
-// offset, tint it, and play, stop or test one of its animation ranges. Every function accepts a null
+// ModelPlayer: the few things the level's parts and the screens do to an engine model: show or hide it
+// (the manager's active flag, which is also what lets its animation advance), put it in the GUI drawing
+// class, place it at its base matrix moved by an offset, tint it, and play, restart, stop or test one of
+// its animation ranges. Every function accepts a null
 // model (a part whose prototype is missing) and a model without animation.
 //
 // "Animation k has ended" means k is the current range and it no longer plays: a looping range never
@@ -12,6 +13,7 @@
 
 namespace VantoranEngine {
 class Model;
+struct Color;
 }
 
 namespace Petalwork {
@@ -20,9 +22,13 @@ class ModelPlayer {
 public:
     static void SetDrawn(VantoranEngine::Model* model, bool drawn);
     static bool IsDrawn(const VantoranEngine::Model* model);
-    // Base matrix, then a translation by (x, y, 0).
-    static void Place(VantoranEngine::Model* model, float x, float y);
+    // Out of the lit, depth-tested scene, drawn back to front by the depth its owner writes.
+    static void PutInGuiClass(VantoranEngine::Model* model);
+    // Base matrix, then a scale by (scale, scale, 1), a turn by `angle` about z (radians) and a translation
+    // by (x, y, 0), in that order; a scale of 1 and an angle of 0 are skipped.
+    static void Place(VantoranEngine::Model* model, float x, float y, float angle = 0.0f, float scale = 1.0f);
     static void SetColour(VantoranEngine::Model* model, const BasketColour& colour);
+    static void Tint(VantoranEngine::Model* model, const VantoranEngine::Color& colour);
     // Takes the model's current matrix as its base matrix.
     static void KeepBase(VantoranEngine::Model* model);
 
@@ -31,6 +37,8 @@ public:
     static void Play(VantoranEngine::Model* model, int id, float speed, bool loop);
     // Makes `id` the current range at its start without playing it.
     static void Select(VantoranEngine::Model* model, int id);
+    // Range `id` from its start, once, playing or held at its first frame; the speed stays.
+    static void Restart(VantoranEngine::Model* model, int id, bool playing);
     static bool IsCurrent(const VantoranEngine::Model* model, int id);
     static bool IsPlaying(const VantoranEngine::Model* model, int id);
     static bool HasEnded(const VantoranEngine::Model* model, int id);

@@ -1,4 +1,4 @@
-#include "BoardForecast.h"
+#include "tools/machineplayer/BoardForecast.h"
 
 #include "game/board/model/CellLogic.h"
 #include "game/board/model/ConnectionManager.h"

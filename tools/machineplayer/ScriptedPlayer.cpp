@@ -1,4 +1,4 @@
-#include "ScriptedPlayer.h"
+#include "tools/machineplayer/ScriptedPlayer.h"
 
 #include "game/app/Game.h"
 
@@ -24,7 +24,7 @@
 #include "game/board/CellManager.h"
 #include "game/board/ChipManager.h"
 #include "game/level/GameLogic.h"
-#include "game/board/ModelPlayer.h"
+#include "game/bundle/ModelPlayer.h"
 #include "game/board/Scissors.h"
 #include "game/board/model/ConnectionManager.h"
 #include "game/board/model/LevelProgress.h"

@@ -19,8 +19,8 @@
 //   and leaves its reason in `failure`.
 // - The caller sets up the installation and the user-data folder before Start. Main thread only.
 
-#include "BoardForecast.h"
-#include "GuiPointer.h"
+#include "tools/machineplayer/BoardForecast.h"
+#include "tools/machineplayer/GuiPointer.h"
 #include "framework/LevelPosition.h"
 #include "game/board/model/BoardTypes.h"
 
