@@ -283,9 +283,9 @@ GameLogic::EndCounters GameLogic::GetEndCounters() const
     return c;
 }
 
-void GameLogic::PlaySound(int32_t id)
+void GameLogic::PlaySound(SoundId id)
 {
-    sounds->PlaySound(static_cast<BoardSound>(id));
+    sounds->PlaySound(id);
 }
 
 bool GameLogic::TipFinished() const
@@ -362,7 +362,7 @@ void GameLogic::GiveExtraLives()
     const int32_t total = GetScoreKeeper().total;
     if (total == scoreSeen)
         return;
-    if (levelProgress->goalKind == 2 && !levelProgress->done) {
+    if (levelProgress->goalKind == LevelKind::Points && !levelProgress->done) {
         // The points goal follows the score.
         const int64_t grown = static_cast<int64_t>(levelProgress->count) + (total - scoreSeen);
         levelProgress->idleTime = 0.0f;
@@ -388,7 +388,7 @@ void GameLogic::BringBoardBack()
     basketProgress->slide.state = PanelState::SlidingIn;
     scissors->slide.state = PanelState::SlidingIn;
     tipTimer = 0.0f;
-    PlaySound(levelFadeInSound);
+    PlaySound(SoundId::LevelFadeIn);
 }
 
 void GameLogic::TakeBoardAway(bool chipsToo)
@@ -407,7 +407,7 @@ void GameLogic::PlayFrame(float dt)
     const auto phase = cellManager->boardPhase;
     if (firstFrame) {
         firstFrame = false;
-        PlaySound(levelBeginSound);
+        PlaySound(SoundId::LevelBegin);
         tipTimer = 0.0f;
     } else if (phase == CellManagerLogic::Phase::Gone || phase == CellManagerLogic::Phase::Disappearing) {
         BringBoardBack();
@@ -432,7 +432,7 @@ void GameLogic::PauseFrame()
     const auto phase = cellManager->boardPhase;
     if (phase == CellManagerLogic::Phase::Shown || phase == CellManagerLogic::Phase::Appearing) {
         TakeBoardAway(true);
-        PlaySound(levelFadeOutSound);
+        PlaySound(SoundId::LevelFadeOut);
     }
     if (!TipFinished() && tipWindow->IsShown())
         tipWindow->Show(false);
@@ -442,7 +442,7 @@ void GameLogic::EndSequence(float dt)
 {
     if (!goalSoundPlayed) {
         goalSoundPlayed = true;
-        PlaySound(goalCompleteSound);
+        PlaySound(SoundId::ScoreComplete);
     }
     switch (endPhase) {
     case 0:
@@ -486,7 +486,7 @@ void GameLogic::EndSequence(float dt)
             scoreManager->ShowText({scissors->position.x, scissors->position.y - scissorsTextDrop},
                                    std::u16string(text.begin(), text.end()));
             GetScoreKeeper().total += points;
-            PlaySound(afterBonusBasketSound);
+            PlaySound(SoundId::AfterBonusBasket);
             endCountdown = settings.extraBasketInterval;
         }
         endCountdown -= dt;
@@ -519,7 +519,7 @@ void GameLogic::EndSequence(float dt)
                 orderWindow->Begin();
         } else {
             SetState(LevelState::Won);
-            PlaySound(levelEndSound);
+            PlaySound(SoundId::LevelEnd);
             return;
         }
     }
@@ -527,7 +527,7 @@ void GameLogic::EndSequence(float dt)
     const bool orderDone = orderWindow && orderWindow->WasBegun() && orderWindow->IsFinished() && !OnScreen(*orderWindow);
     if (relaxDone || orderDone) {
         SetState(LevelState::Won);
-        PlaySound(levelEndSound);
+        PlaySound(SoundId::LevelEnd);
     }
 }
 
@@ -576,7 +576,7 @@ bool GameLogic::AskRelaxQuestion()
         if (lives > 0) {
             lives -= 1;
             relaxLossPending = false;
-            PlaySound(flowerScreenAppearSound);
+            PlaySound(SoundId::FlowerScreenAppear);
             if (flowerScreen) {
                 P::SetDrawn(flowerScreen, true);
                 P::Play(flowerScreen, flowerScreenClose,
@@ -589,7 +589,7 @@ bool GameLogic::AskRelaxQuestion()
         } else {
             const auto phase = cellManager->boardPhase;
             if (phase == CellManagerLogic::Phase::Shown || phase == CellManagerLogic::Phase::Appearing) {
-                PlaySound(gameOverSound);
+                PlaySound(SoundId::GameOver);
                 TakeBoardAway(true);
                 scissors->slide.state = PanelState::SlidingOut;
             }
@@ -613,7 +613,7 @@ void GameLogic::FailurePath()
     if (AskRelaxQuestion())
         return;
     if (lives > 0) {
-        PlaySound(timeIsOverSound);
+        PlaySound(SoundId::TimeIsOver);
         lifeLostThisFrame = true;
         basketProgress->Reset();
         cellManager->RepairBoard(true);
@@ -623,7 +623,7 @@ void GameLogic::FailurePath()
     switch (cellManager->boardPhase) {
     case CellManagerLogic::Phase::Shown:
     case CellManagerLogic::Phase::Appearing:
-        PlaySound(gameOverSound);
+        PlaySound(SoundId::GameOver);
         TakeBoardAway(true);
         scissors->slide.state = PanelState::SlidingOut;
         break;

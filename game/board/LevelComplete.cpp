@@ -212,7 +212,7 @@ void LevelComplete::Begin()
     P::SetDrawn(panel, true);
     P::SetDrawn(carrier, true);
     FollowCarrier();
-    context.sounds.PlaySound(basketAppearSound);
+    context.sounds.PlaySound(SoundId::BasketAppear);
 }
 
 BoardPoint LevelComplete::CarrierPosition() const
@@ -255,7 +255,7 @@ void LevelComplete::Update(float dt)
     if (flowersOn && nextFlower < flowers.size()) {
         flowerTimer += dt;
         if (flowerTimer > flowerInterval) {
-            context.sounds.PlaySound(flowerAppearSound);
+            context.sounds.PlaySound(SoundId::FlowerAppear);
             P::SetDrawn(flowers[nextFlower++], true);
             flowerTimer = 0.0f;
         }
@@ -326,7 +326,7 @@ void LevelComplete::UpdatePhaseTwo(float dt)
     const GameSettings& s = context.settings;
     // 1. The next item.
     if (itemTimer < 0.0f && shownCount < items.size()) {
-        context.sounds.PlaySound(afterBonusSound);
+        context.sounds.PlaySound(SoundId::AfterBonus);
         itemTimer = s.tallyInterval;
         LevelBonus& item = *items[shownCount++];
         P::SetDrawn(item.model, true);
@@ -359,7 +359,7 @@ void LevelComplete::UpdatePhaseTwo(float dt)
         P::Place(orderModel, at.x, at.y);
         PlayOnce(orderModel, 0);
         orderShown = true;
-        context.sounds.PlaySound(orderSound);
+        context.sounds.PlaySound(SoundId::Order);
     }
     if (!closing && (!orderChosen || P::HasEnded(orderModel, 0))) {
         closing = true;
@@ -393,7 +393,7 @@ void LevelComplete::UpdatePhaseTwo(float dt)
         if (!carrierLeaving) {
             carrierLeaving = true;
             PlayOnce(carrier, leavingAnimation);
-            context.sounds.PlaySound(basketFlyUpSound);
+            context.sounds.PlaySound(SoundId::BasketFlyUp);
             const BoardPoint at = CarrierPosition();
             PlaceSystem(carrierParticles, at.x, at.y);
             SetSystemShown(carrierParticles, true);

@@ -228,9 +228,9 @@ void GUIGameLogicWindow::SetModelDrawn(Model* model, bool drawn) const
         model->flags &= ~ModelFlag::active;
 }
 
-std::u16string GUIGameLogicWindow::GoalText(int32_t goalKind, uint32_t count, uint32_t goal)
+std::u16string GUIGameLogicWindow::GoalText(GameFramework::LevelKind goalKind, uint32_t count, uint32_t goal)
 {
-    if (goalKind == scoreGoalKind) {
+    if (goalKind == GameFramework::LevelKind::Points) {
         const double percent = goal == 0 ? 100.0 : static_cast<double>(count) * 100.0 / static_cast<double>(goal);
         return VantoranEngine::UIntToWideString(static_cast<unsigned>(percent)) + u"%";
     }
@@ -287,7 +287,7 @@ void GUIGameLogicWindow::Attach(const LevelParts& levelParts)
     timeBonusPosition = timeBonusStart;
     timeBonusTimer = timeBonusTime;
     if (parts.level != nullptr && goalIcon != nullptr) {
-        const size_t kind = static_cast<size_t>(std::max(parts.level->GetLevelInfo().levelKind, 0));
+        const size_t kind = static_cast<size_t>(std::max(GameFramework::ToInt(parts.level->GetLevelInfo().levelKind), 0));
         if (kind < gameData->goalIconMaterials.size() && gameData->goalIconMaterials[kind] != nullptr)
             goalIcon->SetShaderDescriptor(*gameData->goalIconMaterials[kind]);
     }
@@ -353,7 +353,7 @@ void GUIGameLogicWindow::SetActive(bool flag)
     SetModelDrawn(body, true);
     SetModelDrawn(bar, true);
     const bool known = parts.levelProgress != nullptr;
-    const bool targetGoal = known && parts.levelProgress->goalKind == targetGoalKind;
+    const bool targetGoal = known && parts.levelProgress->goalKind == GameFramework::LevelKind::TargetFlowers;
     SetModelDrawn(goalIcon, known && !targetGoal);
     SetModelDrawn(flowerIcon, targetGoal);
     for (GUIWindow* window : {root, scoreWindow, goalWindow, captionWindow, basketTextWindow})

@@ -268,7 +268,7 @@ void GUIStartGameLogicWindow::SetDay(int32_t day, bool newCross, bool newCircle)
         if (newCircle) {
             SetDrawn(circle, true);
             StartAnimation(circle, firstAnimation, true);
-            soundPlayer->PlaySound(circleSound);
+            soundPlayer->PlaySound(GameFramework::SoundId::Circle);
         }
     } else if (!dayModels.empty()) {
         SetDrawn(circleModels[LastDay()], true);
@@ -532,7 +532,7 @@ void GUIStartGameLogicWindow::UpdateMarks()
             SetDrawn(cross, true);
             if (cross->animationControl)
                 cross->animationControl->play = 1;
-            soundPlayer->PlaySound(crossSound);
+            soundPlayer->PlaySound(GameFramework::SoundId::Cross);
         }
     }
     if (circlePending && !gameComplete && dayInside) {
@@ -547,7 +547,7 @@ void GUIStartGameLogicWindow::UpdateMarks()
             Model* circle = circleModels[static_cast<size_t>(currentDay)];
             SetDrawn(circle, true);
             StartAnimation(circle, firstAnimation, true);
-            soundPlayer->PlaySound(circleSound);
+            soundPlayer->PlaySound(GameFramework::SoundId::Circle);
         }
     }
 }

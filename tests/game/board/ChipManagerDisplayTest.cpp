@@ -28,7 +28,7 @@ using P = ModelPlayer;
 namespace {
 
 struct Silent : SoundSink {
-    void PlaySound(BoardSound) override {}
+    void PlaySound(SoundId) override {}
 };
 
 struct NoGroups : ScoreGroups {
@@ -91,7 +91,7 @@ protected:
 
     GameFramework::StageInfo stage;
     GameFramework::ScoreKeeper score;
-    LevelProgress progress{1000u, 2, 0};
+    LevelProgress progress{1000u, GameFramework::LevelKind::Points, 0};
     Silent sounds;
     NoGroups groups;
     EngineRandom random;
