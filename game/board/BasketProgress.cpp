@@ -7,6 +7,7 @@
 #include "engine/render/ModelManager.h"
 #include "engine/render/Random.h"
 #include "engine/render/gui/GUIFont.h"
+#include "engine/render/gui/GUITextAlignment.h"
 #include "engine/render/gui/GUITextManager.h"
 #include "framework/ScoreKeeper.h"
 #include "game/board/ModelPlayer.h"
@@ -422,7 +423,7 @@ std::optional<BoardPoint> BasketProgress::BasketPosition(BasketHandle handle) co
 
 float BasketProgress::TextWidth(const std::u16string& text) const
 {
-    return context.captionFont ? context.captionFont->GetTextWidth(text, -1.0f) : 0.0f;
+    return context.captionFont ? context.captionFont->GetTextWidth(text, VantoranEngine::fontOwnSize) : 0.0f;
 }
 
 float BasketProgress::LineHeight() const

@@ -11,6 +11,7 @@
 #include "engine/render/gui/GUIFont.h"
 #include "engine/render/gui/GUIFontManager.h"
 #include "engine/render/gui/GUIManager.h"
+#include "engine/render/gui/GUITextAlignment.h"
 #include "engine/render/gui/GUITextManager.h"
 #include "engine/render/gui/GUIWindow.h"
 #include "framework/ProfileManager.h"
@@ -241,11 +242,11 @@ void LevelComplete::QueueCaptions()
     for (const auto& item : items) {
         if (!item->shown)
             continue;
-        const float width = font ? font->GetTextWidth(item->caption, -1.0f) : 0.0f;
+        const float width = font ? font->GetTextWidth(item->caption, VantoranEngine::fontOwnSize) : 0.0f;
         const float height = font ? font->size : 0.0f;
         const float opacity = std::clamp(item->captionTime, 0.0f, 1.0f);
-        captions->AddText({item->x - width / 2.0f, item->y - height / 2.0f}, {1.0f, 1.0f, 1.0f, opacity}, 0,
-                          captionFont, item->caption, -1.0f);
+        captions->AddText({item->x - width / 2.0f, item->y - height / 2.0f}, {1.0f, 1.0f, 1.0f, opacity},
+                          VantoranEngine::textAtPosition, captionFont, item->caption, VantoranEngine::fontOwnSize);
     }
 }
 
