@@ -1,6 +1,7 @@
 #pragma once
 // LevelInfo: one level of the catalogue. Copied by value by those that keep it beyond a call.
 
+#include "framework/LevelKind.h"
 #include "framework/TipPage.h"
 
 #include <cstdint>
@@ -15,7 +16,7 @@ struct LevelInfo {
     uint32_t levelIndex = 0;
 
     int32_t goalCount = 0; // units the goal needs; 0 is met by the first counting event
-    int32_t levelKind = 0; // 0..10: the goal and the basket mode
+    LevelKind levelKind = LevelKind::Conveyor; // the goal and the basket mode
     float levelTime = 0.0f; // seconds on the level clock
     int32_t orderEntryMin = 0; // flowers per order entry
     int32_t orderEntryMax = 0;

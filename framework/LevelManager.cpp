@@ -24,23 +24,8 @@ namespace {
 constexpr int32_t maxFlowerKinds = 10;   // kind 10 is the stone
 constexpr int32_t atlasFrames = 32;      // frames of the chip atlas
 constexpr int32_t stoneFrame = 6;        // the stone's picture in the atlas
-constexpr int32_t maxLevelKind = 10;
-constexpr int32_t layersKind = 7;        // its goal is the board's count of tile layers
 constexpr int32_t maxOrderSize = 3;      // icon models exist for three order entries
 constexpr int32_t maxScissorsThresholds = 3;
-constexpr int powerupKinds = 4;          // horn, pause, tornado, double chip
-
-// Kinds 0, 1, 8 and 9 fill baskets with orders.
-bool HasBaskets(int32_t levelKind)
-{
-    return levelKind == 0 || levelKind == 1 || levelKind == 8 || levelKind == 9;
-}
-
-// Kinds 0 and 8 run on the conveyor alone; every other kind has a level clock.
-bool HasClock(int32_t levelKind)
-{
-    return levelKind != 0 && levelKind != 8;
-}
 
 // Reads `count` lines of wide words; a file that ends early gives fewer lines (they would read empty).
 TextPage ReadLines(FileTextual& file, int32_t count)
@@ -165,9 +150,11 @@ void LevelManager::ReadOptionsFile(StageInfo& stage, const std::string& path)
     stage.powerupIntervalMin = file->ReadFloat();
     stage.powerupIntervalMax = file->ReadFloat();
     stage.powerupLifetime = file->ReadFloat();
-    for (int kind = 1; kind <= powerupKinds; ++kind)
+    // One flag per kind, in kind order.
+    for (int kind = static_cast<int>(GameFramework::firstPowerupKind);
+         kind <= static_cast<int>(GameFramework::lastPowerupKind); ++kind)
         if (file->ReadInt() != 0)
-            stage.powerupKinds.push_back(kind);
+            stage.powerupKinds.push_back(static_cast<GameFramework::PowerupKind>(kind));
     stage.volumeBombsAllowed = file->ReadInt() != 0;
     stage.lineBombsAllowed = file->ReadInt() != 0;
     stage.randomDestructionAllowed = file->ReadInt() != 0;
@@ -218,7 +205,8 @@ void LevelManager::ReadStageText(StageInfo& stage)
 void LevelManager::ReadLevel(LevelInfo& level, FileTextual& list, const std::string& path)
 {
     level.goalCount = list.ReadInt();
-    level.levelKind = list.ReadInt();
+    const int32_t kind = list.ReadInt();
+    level.levelKind = static_cast<GameFramework::LevelKind>(kind);
     level.levelTime = list.ReadFloat();
     level.parTime = list.ReadFloat();
     level.orderEntryMin = list.ReadInt();
@@ -229,9 +217,9 @@ void LevelManager::ReadLevel(LevelInfo& level, FileTextual& list, const std::str
     const std::string which = "level " + std::to_string(level.levelIndex + 1) + ": ";
     // A goal of 0 is met by the first counting event; the layer kind takes its goal from the board. A
     // negative goal would read as a goal no level can reach.
-    if (level.levelKind != layersKind)
+    if (level.levelKind != GameFramework::LevelKind::Layers)
         CheckRange(path, which + "the goal count", level.goalCount, 0, INT32_MAX);
-    CheckRange(path, which + "the level kind", level.levelKind, 0, maxLevelKind);
+    CheckRange(path, which + "the level kind", kind, 0, GameFramework::ToInt(GameFramework::lastLevelKind));
     if (level.orderEntryMin > level.orderEntryMax)
         Fail(path, which + "the order entry minimum is above its maximum");
     // An order entry of no flowers could never be filled, and the basket's timer divides by its flowers.

@@ -15,6 +15,7 @@
 // - Volumes live in the console variables g_music_volume and g_sound_volume (saved, 0..1); the setters
 //   clamp, store and apply them. Nothing is logged or thrown here. Main thread only.
 
+#include "framework/SoundId.h"
 #include "framework/VolumeControl.h"
 
 #include <cstdint>
@@ -57,6 +58,10 @@ public:
     void SetSoundLooping(int32_t soundId, bool looped);
     // 0 playing, 1 paused, 2 stopped (also for an id without voices).
     int32_t GetSoundState(int32_t soundId) const;
+    // The game's sounds by name.
+    void PlaySound(SoundId sound) { PlaySound(ToInt(sound)); }
+    void StopSound(SoundId sound) { StopSound(ToInt(sound)); }
+    int32_t GetSoundState(SoundId sound) const { return GetSoundState(ToInt(sound)); }
 
     // An unregistered track id is ignored.
     void PlayMusic(int32_t trackId, int32_t channel, float fadeInSpeed);

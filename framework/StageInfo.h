@@ -2,6 +2,8 @@
 // StageInfo: one stage of the catalogue, the values that drive the board, the baskets and the stage
 // screen. Copied by value (lists included) by those that keep it.
 
+#include "framework/PowerupKind.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -42,7 +44,7 @@ struct StageInfo {
     float powerupIntervalMin = 0.0f; // seconds between two powerups placed on cells
     float powerupIntervalMax = 0.0f;
     float powerupLifetime = 0.0f; // seconds a powerup stays on a cell
-    std::vector<int32_t> powerupKinds; // allowed of 1 horn, 2 pause, 3 tornado, 4 double chip
+    std::vector<PowerupKind> powerupKinds; // the kinds the stage allows, in kind order
     bool volumeBombsAllowed = false;
     bool lineBombsAllowed = false;
     bool randomDestructionAllowed = false;

@@ -56,6 +56,8 @@
 #include "game/screens/GUIWelcomeWindow.h"
 #include "game/screens/LevelWindowSet.h"
 
+#include <iterator>
+
 namespace Petalwork {
 
 namespace {
@@ -90,75 +92,88 @@ constexpr MusicEntry musicTracks[] = {
     {3, "stage_complete", "game", false},
 };
 
+using GameFramework::SoundId;
+
 struct GameSound {
+    SoundId id;
     const char* name;
     const char* folder;
     int32_t voices;
     bool looped;
 };
 
-// Indexed by sound id.
+// One row per sound id, in id order (checked below).
 constexpr GameSound gameSounds[] = {
-    {"volume_slider", "menu", 1, true},
-    {"level_fade_in", "game", 1, false},
-    {"level_fade_out", "game", 1, false},
-    {"leve_begin", "game", 1, false},
-    {"leve_end", "game", 1, false},
-    {"select", "game", 1, false},
-    {"unswap", "game", 1, false},
-    {"score_complete", "game", 1, false},
-    {"score", "game", 4, false},
-    {"score_with_bonus", "game", 4, false},
-    {"score_bonus_bomb", "game", 3, false},
-    {"score_bonus_line", "game", 3, false},
-    {"score_bonus_random_chip_destruction", "game", 2, false},
-    {"score_combo_1", "game", 1, false},
-    {"score_combo_2", "game", 1, false},
-    {"score_combo_3", "game", 1, false},
-    {"score_combo_4", "game", 1, false},
-    {"score_combo_5", "game", 1, false},
-    {"score_combo_6", "game", 1, false},
-    {"score_combo_7", "game", 1, false},
-    {"score_combo_8", "game", 1, false},
-    {"chain_reaction", "game", 1, false},
-    {"time_is_ending", "game", 1, true},
-    {"add_life", "game", 1, false},
-    {"no_more_moves", "game", 1, false},
-    {"time_is_over", "game", 1, false},
-    {"game_over", "game", 1, false},
-    {"flower_appear", "game", 3, false},
-    {"basket_appear", "game", 1, false},
-    {"flower_to_basket", "game", 3, false},
-    {"collect_basket", "game", 3, false},
-    {"havent_time_to_collect_basket", "game", 3, false},
-    {"basket_bonus", "game", 3, false},
-    {"powerup_pause_activation", "game", 3, false},
-    {"powerup_pause_deactivation", "game", 3, false},
-    {"powerup_horn_appear", "game", 1, false},
-    {"powerup_horn_flower_appear", "game", 3, false},
-    {"powerup_tornado_activation", "game", 3, false},
-    {"powerup_x2_activation", "game", 3, false},
-    {"powerup_x2_deactivation", "game", 3, false},
-    {"after_bonus", "game", 3, false},
-    {"after_bonus_time", "game", 1, true},
-    {"after_bonus_basket", "game", 3, false},
-    {"flower_house", "game", 3, false},
-    {"scissors_appear_0", "game", 3, false},
-    {"scissors_appear_1", "game", 3, false},
-    {"scissors_appear_2", "game", 3, false},
-    {"scissors_use_0", "game", 3, false},
-    {"scissors_use_1", "game", 3, false},
-    {"scissors_use_2", "game", 3, false},
-    {"cross", "game", 1, false},
-    {"circle", "game", 1, false},
-    {"flower_screen_appear", "game", 1, false},
-    {"flower_screen_disappear", "game", 1, false},
-    {"basket_fly_up", "game", 1, false},
-    {"break_cell", "game", 3, false},
-    {"shining", "game", 1, false},
-    {"order", "game", 1, false},
-    {"powerup_appear", "game", 1, false},
+    {SoundId::VolumeSlider, "volume_slider", "menu", 1, true},
+    {SoundId::LevelFadeIn, "level_fade_in", "game", 1, false},
+    {SoundId::LevelFadeOut, "level_fade_out", "game", 1, false},
+    {SoundId::LevelBegin, "leve_begin", "game", 1, false},
+    {SoundId::LevelEnd, "leve_end", "game", 1, false},
+    {SoundId::Select, "select", "game", 1, false},
+    {SoundId::Unswap, "unswap", "game", 1, false},
+    {SoundId::ScoreComplete, "score_complete", "game", 1, false},
+    {SoundId::Score, "score", "game", 4, false},
+    {SoundId::ScoreWithBonus, "score_with_bonus", "game", 4, false},
+    {SoundId::ScoreBonusBomb, "score_bonus_bomb", "game", 3, false},
+    {SoundId::ScoreBonusLine, "score_bonus_line", "game", 3, false},
+    {SoundId::ScoreBonusRandomChipDestruction, "score_bonus_random_chip_destruction", "game", 2, false},
+    {SoundId::ScoreCombo1, "score_combo_1", "game", 1, false},
+    {SoundId::ScoreCombo2, "score_combo_2", "game", 1, false},
+    {SoundId::ScoreCombo3, "score_combo_3", "game", 1, false},
+    {SoundId::ScoreCombo4, "score_combo_4", "game", 1, false},
+    {SoundId::ScoreCombo5, "score_combo_5", "game", 1, false},
+    {SoundId::ScoreCombo6, "score_combo_6", "game", 1, false},
+    {SoundId::ScoreCombo7, "score_combo_7", "game", 1, false},
+    {SoundId::ScoreCombo8, "score_combo_8", "game", 1, false},
+    {SoundId::ChainReaction, "chain_reaction", "game", 1, false},
+    {SoundId::TimeIsEnding, "time_is_ending", "game", 1, true},
+    {SoundId::AddLife, "add_life", "game", 1, false},
+    {SoundId::NoMoreMoves, "no_more_moves", "game", 1, false},
+    {SoundId::TimeIsOver, "time_is_over", "game", 1, false},
+    {SoundId::GameOver, "game_over", "game", 1, false},
+    {SoundId::FlowerAppear, "flower_appear", "game", 3, false},
+    {SoundId::BasketAppear, "basket_appear", "game", 1, false},
+    {SoundId::FlowerToBasket, "flower_to_basket", "game", 3, false},
+    {SoundId::CollectBasket, "collect_basket", "game", 3, false},
+    {SoundId::HaventTimeToCollectBasket, "havent_time_to_collect_basket", "game", 3, false},
+    {SoundId::BasketBonus, "basket_bonus", "game", 3, false},
+    {SoundId::PausePowerupOn, "powerup_pause_activation", "game", 3, false},
+    {SoundId::PausePowerupOff, "powerup_pause_deactivation", "game", 3, false},
+    {SoundId::HornPowerupAppear, "powerup_horn_appear", "game", 1, false},
+    {SoundId::HornFlowerAppear, "powerup_horn_flower_appear", "game", 3, false},
+    {SoundId::TornadoPowerupOn, "powerup_tornado_activation", "game", 3, false},
+    {SoundId::DoubleChipPowerupOn, "powerup_x2_activation", "game", 3, false},
+    {SoundId::DoubleChipPowerupOff, "powerup_x2_deactivation", "game", 3, false},
+    {SoundId::AfterBonus, "after_bonus", "game", 3, false},
+    {SoundId::AfterBonusTime, "after_bonus_time", "game", 1, true},
+    {SoundId::AfterBonusBasket, "after_bonus_basket", "game", 3, false},
+    {SoundId::FlowerHouse, "flower_house", "game", 3, false},
+    {SoundId::ScissorsAppear0, "scissors_appear_0", "game", 3, false},
+    {SoundId::ScissorsAppear1, "scissors_appear_1", "game", 3, false},
+    {SoundId::ScissorsAppear2, "scissors_appear_2", "game", 3, false},
+    {SoundId::ScissorsUse0, "scissors_use_0", "game", 3, false},
+    {SoundId::ScissorsUse1, "scissors_use_1", "game", 3, false},
+    {SoundId::ScissorsUse2, "scissors_use_2", "game", 3, false},
+    {SoundId::Cross, "cross", "game", 1, false},
+    {SoundId::Circle, "circle", "game", 1, false},
+    {SoundId::FlowerScreenAppear, "flower_screen_appear", "game", 1, false},
+    {SoundId::FlowerScreenDisappear, "flower_screen_disappear", "game", 1, false},
+    {SoundId::BasketFlyUp, "basket_fly_up", "game", 1, false},
+    {SoundId::BreakCell, "break_cell", "game", 3, false},
+    {SoundId::Shining, "shining", "game", 1, false},
+    {SoundId::Order, "order", "game", 1, false},
+    {SoundId::PowerupAppear, "powerup_appear", "game", 1, false},
 };
+static_assert(std::size(gameSounds) == GameFramework::soundIdCount, "one row per sound id");
+
+constexpr bool InIdOrder()
+{
+    for (size_t i = 0; i < std::size(gameSounds); ++i)
+        if (GameFramework::ToInt(gameSounds[i].id) != static_cast<int32_t>(i))
+            return false;
+    return true;
+}
+static_assert(InIdOrder(), "the sound table is indexed by sound id");
 
 constexpr const char* screenTextFiles[] = {
     "after_bonus",     "bonus",           "combo",          "continue_game_logic", "delete_profile",
@@ -235,9 +250,9 @@ void Game::RegisterSounds()
     soundPlayer->SetSoundVolume(soundPlayer->soundVolume);
     for (const MusicEntry& track : musicTracks)
         soundPlayer->RegisterMusic(track.track, AudioFilePath(track.folder, track.name), track.looped);
-    int32_t id = 0;
     for (const GameSound& sound : gameSounds)
-        soundPlayer->RegisterSound(sound.voices, id++, AudioFilePath(sound.folder, sound.name), sound.looped);
+        soundPlayer->RegisterSound(sound.voices, GameFramework::ToInt(sound.id), AudioFilePath(sound.folder, sound.name),
+                                   sound.looped);
 }
 
 float Game::GetDefaultMusicVolume()
@@ -328,7 +343,6 @@ constexpr int32_t jingleTrack = 3; // "stage_complete"
 constexpr int32_t jingleChannel = 3;
 constexpr float musicStopSpeed = 1.0f;
 constexpr float musicStartSpeed = 0.5f;
-constexpr int32_t flowerScreenAppearSound = 52;
 constexpr int32_t musicPlaying = 0; // SoundPlayer::GetMusicState
 }
 
@@ -386,7 +400,7 @@ void Game::HandleStartGameLogicWindow()
         const bool continued = stageScreen != nullptr &&
                                stageScreen->continueMode == GUIStartGameLogicWindow::ContinueMode::Continued;
         if (profile->currentPosition.level == 0 || continued)
-            soundPlayer->PlaySound(flowerScreenAppearSound);
+            soundPlayer->PlaySound(SoundId::FlowerScreenAppear);
     }
     GameBase::HandleStartGameLogicWindow();
 }

@@ -364,9 +364,9 @@ void Basket::FlyAway(bool filled)
             SetSparkleShown(sparkle, true);
             sparkle->emitting = 1;
         }
-        context.sounds.PlaySound(BoardSound::CollectBasket);
+        context.sounds.PlaySound(SoundId::CollectBasket);
     } else {
-        context.sounds.PlaySound(BoardSound::HaventTimeToCollectBasket);
+        context.sounds.PlaySound(SoundId::HaventTimeToCollectBasket);
     }
     leaving = true;
     place = -1;

@@ -6,6 +6,7 @@
 #include "engine/render/Model.h"
 #include "engine/render/ModelManager.h"
 #include "engine/render/gui/GUIFont.h"
+#include "engine/render/gui/GUITextAlignment.h"
 #include "engine/render/gui/GUITextManager.h"
 #include "framework/ScoreKeeper.h"
 #include "game/bundle/ModelPlayer.h"
@@ -20,6 +21,7 @@ namespace Petalwork {
 
 using VantoranEngine::Model;
 using P = ModelPlayer;
+using GameFramework::LevelKind;
 
 namespace {
 
@@ -35,20 +37,9 @@ bool NearEntry(const Basket& basket, float entryX)
 
 } // namespace
 
-BasketMode BasketProgress::ModeOf(int32_t levelKind)
-{
-    switch (levelKind) {
-    case 0: return BasketMode::Conveyor;
-    case 1: return BasketMode::Places;
-    case 8: return BasketMode::TwoConveyors;
-    case 9: return BasketMode::TwoColumns;
-    default: return BasketMode::ClockOnly;
-    }
-}
-
 BasketProgress::BasketProgress(const BasketProgressContext& context_, const GameFramework::StageInfo& stage_,
                                const GameFramework::LevelInfo& level_)
-    : mode(ModeOf(level_.levelKind)), relaxMode(context_.relaxMode),
+    : mode(level_.levelKind), relaxMode(context_.relaxMode),
       slide(context_.settings.hiddenPanelOffset, context_.settings.panelSlideSpeed),
       firstBasketDelay(context_.settings.firstBasketDelay), context(context_), stage(stage_), level(level_),
       basketContext{context_.models,
@@ -64,11 +55,11 @@ BasketProgress::BasketProgress(const BasketProgressContext& context_, const Game
                     stage_.placeWait,
                     context_.relaxMode},
       clock(context_.sounds, context_.score, level_.levelTime, context_.settings.afterBonusStepInterval,
-            HasClock() && !context_.relaxMode),
+            HasClock(mode) && !context_.relaxMode),
       scoring(context_.settings)
 {
-    if (mode == BasketMode::Conveyor || mode == BasketMode::TwoConveyors) {
-        const size_t count = mode == BasketMode::TwoConveyors ? 4 : 2;
+    if (HasConveyors(mode)) {
+        const size_t count = mode == LevelKind::TwoConveyors ? 4 : 2;
         for (size_t i = 0; i < count; ++i) {
             belts[i] = ClonePanelModel(context.panel.belts[i]);
             if (belts[i] && belts[i]->animationControl) {
@@ -96,9 +87,9 @@ BasketProgress::~BasketProgress()
         DeletePanelModel(model);
     for (Model*& model : clockModels)
         DeletePanelModel(model);
-    context.sounds.StopSound(BoardSound::TimeIsEnding);
+    context.sounds.StopSound(SoundId::TimeIsEnding);
     baskets.clear();
-    context.sounds.SetSoundLooping(BoardSound::AfterBonusTime, false);
+    context.sounds.SetSoundLooping(SoundId::AfterBonusTime, false);
 }
 
 Model* BasketProgress::ClonePanelModel(const Model* prototype)
@@ -125,15 +116,15 @@ bool BasketProgress::HasFailed() const
 void BasketProgress::Update(float dt, bool hold)
 {
     UpdateClock(dt, hold);
-    if (mode == BasketMode::Conveyor || mode == BasketMode::TwoConveyors)
+    if (HasConveyors(mode))
         UpdateConveyors(dt, hold);
-    else if (HasPlaces())
+    else if (HasPlaces(mode))
         UpdatePlaces(dt, hold);
 }
 
 void BasketProgress::UpdateClock(float dt, bool hold)
 {
-    if (!HasClock())
+    if (!HasClock(mode))
         return;
     slide.Update(dt);
     if (relaxMode)
@@ -198,7 +189,7 @@ void BasketProgress::UpdateConveyors(float dt, bool hold)
     scoring.Advance(dt);
     DeleteFinishedBaskets();
 
-    const bool two = mode == BasketMode::TwoConveyors;
+    const bool two = mode == LevelKind::TwoConveyors;
     const float penalty = stage.speedPerBasket * static_cast<float>(baskets.size());
     bool leftFree = true, rightFree = true;
     for (size_t i = 0; i < baskets.size(); ++i) {
@@ -253,7 +244,7 @@ void BasketProgress::UpdatePlaces(float dt, bool hold)
     scoring.Advance(dt);
     DeleteFinishedBaskets();
 
-    const bool two = mode == BasketMode::TwoColumns;
+    const bool two = mode == LevelKind::TwoColumns;
     bool near[2] = {false, false}; // [left, right]
     for (const Entry& entry : baskets)
         if (entry.basket->IsLeavingNearPlace())
@@ -302,7 +293,7 @@ void BasketProgress::UpdatePlaces(float dt, bool hold)
 int BasketProgress::PlaceCount(bool left) const
 {
     const int total = std::max(stage.basketPlaces, 0);
-    if (mode == BasketMode::TwoColumns)
+    if (mode == LevelKind::TwoColumns)
         return total / 2;
     return left ? total : 0;
 }
@@ -324,7 +315,7 @@ void BasketProgress::SpawnBasket(bool left)
         generations.push_back(1);
     }
     const float depth = basketDepthBase - static_cast<float>(basketsSpawned + 3) * basketDepthStep;
-    auto basket = std::make_unique<Basket>(basketContext, entries - 1, depth, HasPlaces(), left);
+    auto basket = std::make_unique<Basket>(basketContext, entries - 1, depth, HasPlaces(mode), left);
 
     std::vector<int> candidates;
     for (int k = 0; k < kinds; ++k)
@@ -345,8 +336,8 @@ void BasketProgress::SpawnBasket(bool left)
     }
     basket->SetOrder(std::move(order));
 
-    if (HasPlaces()) {
-        const bool two = mode == BasketMode::TwoColumns;
+    if (HasPlaces(mode)) {
+        const bool two = mode == LevelKind::TwoColumns;
         for (int p = 0; p < PlaceCount(left); ++p) {
             const bool taken = std::any_of(baskets.begin(), baskets.end(), [&](const Entry& e) {
                 return e.basket->place == p && (!two || e.basket->left == left);
@@ -363,10 +354,10 @@ void BasketProgress::SpawnBasket(bool left)
 
 void BasketProgress::CompactPlaces()
 {
-    if (mode == BasketMode::TwoColumns) {
+    if (mode == LevelKind::TwoColumns) {
         CompactSide(true, true);
         CompactSide(false, true);
-    } else if (mode == BasketMode::Places) {
+    } else if (mode == LevelKind::Places) {
         CompactSide(true, false);
     }
 }
@@ -428,7 +419,7 @@ std::optional<BoardPoint> BasketProgress::BasketPosition(BasketHandle handle) co
 
 float BasketProgress::TextWidth(const std::u16string& text) const
 {
-    return context.captionFont ? context.captionFont->GetTextWidth(text, -1.0f) : 0.0f;
+    return context.captionFont ? context.captionFont->GetTextWidth(text, VantoranEngine::fontOwnSize) : 0.0f;
 }
 
 float BasketProgress::LineHeight() const
@@ -472,11 +463,11 @@ void BasketProgress::ScoreBasket(BasketHandle handle, unsigned kind)
         context.score.total += bonus.points;
     }
     if (bonus.Any())
-        context.sounds.PlaySound(BoardSound::BasketBonus);
+        context.sounds.PlaySound(SoundId::BasketBonus);
 
     context.score.total += context.score.GetPoints(basketFilledEvent);
     basket->FlyAway(true);
-    if (context.goal.goalKind == static_cast<int32_t>(mode) && !context.goal.done)
+    if (HasBaskets(mode) && context.goal.goalKind == mode && !context.goal.done)
         context.goal.Add(1);
     CompactPlaces();
 }
@@ -566,7 +557,7 @@ void BasketProgress::AwardExtraBasketBonus(float dt)
         context.popups.ShowText({x, basket.position.y + LineHeight()},
                                 u"+" + VantoranEngine::IntToWideString(context.settings.extraBasketBonus));
         context.score.total += context.settings.extraBasketBonus;
-        context.sounds.PlaySound(BoardSound::AfterBonusBasket);
+        context.sounds.PlaySound(SoundId::AfterBonusBasket);
         extraBonusTimer = context.settings.extraBasketInterval;
         return;
     }

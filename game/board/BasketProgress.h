@@ -8,11 +8,11 @@
 // Rules:
 // - Baskets are reached from outside through handles (a slot and its generation): a handle whose basket
 //   has been deleted finds nothing, so a chip flying to it lands without scoring, and the horn drops it.
-// - Modes: 0 one conveyor on the left, 8 two conveyors, 1 one column of places on the left, 9 two
-//   columns; any other level kind has the clock only. Modes 0 and 8 have no clock; relax mode has none
-//   either, and a basket at a conveyor's end then leaves instead of failing the level.
-// - Place check of modes 1 and 9: spawns wait while a basket glides to its place or a leaving basket is
-//   still near its place (per side in mode 9), and a side without a free place gets no basket. Both
+// - Modes (`LevelKind`): one conveyor on the left, two conveyors, one column of places on the left, two
+//   columns; any other level kind has the clock only. The conveyor modes have no clock; relax mode has
+//   none either, and a basket at a conveyor's end then leaves instead of failing the level.
+// - Place check of the place modes: spawns wait while a basket glides to its place or a leaving basket
+//   is still near its place (per side in two columns), and a side without a free place gets no basket. Both
 //   two-sided modes pick the side with fewer baskets (the right on a tie) and, when that side is not
 //   free, spawn nothing rather than use the other side.
 // - The level reads HasFailed, not `failed`: a goal completed in the frame of a failure wins.
@@ -74,14 +74,6 @@ struct BasketProgressContext {
     bool relaxMode = false;
 };
 
-enum class BasketMode : int {
-    Conveyor = 0,
-    Places = 1,
-    TwoConveyors = 8,
-    TwoColumns = 9,
-    ClockOnly = -1, // every other level kind
-};
-
 class BasketProgress : public BasketReservations, public ChipManagerLogic::HornBaskets {
 public:
     static constexpr uint32_t basketFilledEvent = 9;
@@ -101,8 +93,6 @@ public:
 
     BasketProgress(const BasketProgress&) = delete;
     BasketProgress& operator=(const BasketProgress&) = delete;
-
-    static BasketMode ModeOf(int32_t levelKind);
 
     // Once per frame before the board; `hold` while the level's tip is on screen.
     void Update(float dt, bool hold);
@@ -160,7 +150,7 @@ public:
     bool AfterBonusDone() const { return clock.afterBonusDone; }
     unsigned AfterBonusShown() const { return clock.afterBonusShown; }
 
-    BasketMode mode = BasketMode::ClockOnly;
+    GameFramework::LevelKind mode = GameFramework::LevelKind::Conveyor; // the level kind
     bool relaxMode = false;
     bool failed = false;
     PanelSlide slide;             // the level writes its state: SlidingOut on pause, SlidingIn on resume
@@ -171,8 +161,6 @@ public:
     float extraBonusTimer = 0.0f;
 
 private:
-    bool HasClock() const { return mode != BasketMode::Conveyor && mode != BasketMode::TwoConveyors; }
-    bool HasPlaces() const { return mode == BasketMode::Places || mode == BasketMode::TwoColumns; }
     VantoranEngine::Model* ClonePanelModel(const VantoranEngine::Model* prototype);
     void DeletePanelModel(VantoranEngine::Model*& model);
     void UpdateClock(float dt, bool hold);

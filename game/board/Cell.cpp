@@ -257,7 +257,7 @@ bool Cell::BreakLayer()
         Delete(layers[index]);
         layers.erase(layers.begin() + static_cast<std::ptrdiff_t>(index));
     }
-    context.sounds.PlaySound(BoardSound::BreakCell);
+    context.sounds.PlaySound(SoundId::BreakCell);
     AddScore(ScoreEvent::LayerBroken);
     return true;
 }
@@ -349,7 +349,7 @@ void Cell::SetPowerup(PowerupKind kind)
                 sparkle->spriteGroup->model->depth = powerupModels[0]->depth - sparkleBelowBadge;
         }
     }
-    context.sounds.PlaySound(BoardSound::PowerupAppear);
+    context.sounds.PlaySound(SoundId::PowerupAppear);
 }
 
 void Cell::PickUpPowerup()

@@ -408,7 +408,7 @@ void Chip::StepFlight(float dt)
         arrived = true;
         if (targetBasket && context.baskets) {
             context.baskets->ScoreBasket(*targetBasket, flowerKind);
-            context.sounds.PlaySound(BoardSound::FlowerToBasket);
+            context.sounds.PlaySound(SoundId::FlowerToBasket);
         }
     }
     if (look.visible)

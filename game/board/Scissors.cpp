@@ -132,7 +132,7 @@ void Scissors::Award(unsigned n)
     P::SetColour(glows[i], Glow(i == 2 ? 1.0f : 0.39f));
     const auto centre = P::Box(pairModels[i]).centre;
     StartEffect(appearEffects[i], {centre.x, centre.y + effectRise});
-    context.sounds.PlaySound(static_cast<BoardSound>(static_cast<int>(BoardSound::ScissorsAppear0) + static_cast<int>(i)));
+    context.sounds.PlaySound(GameFramework::SoundAfter(SoundId::ScissorsAppear0, static_cast<int>(i)));
 }
 
 bool Scissors::CursorInside(const Model* model) const
@@ -216,7 +216,7 @@ void Scissors::Use(BoardPoint point, unsigned pairsSpent)
         return;
     const size_t i = std::min<size_t>(pairsSpent, maxPairs) - 1;
     StartEffect(useEffects[i], point);
-    context.sounds.PlaySound(static_cast<BoardSound>(static_cast<int>(BoardSound::ScissorsUse0) + static_cast<int>(i)));
+    context.sounds.PlaySound(GameFramework::SoundAfter(SoundId::ScissorsUse0, static_cast<int>(i)));
 }
 
 void Scissors::ResetCursor()

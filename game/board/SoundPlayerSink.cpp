@@ -4,7 +4,7 @@
 
 namespace Petalwork {
 
-void SoundPlayerSink::PlaySound(BoardSound sound)
+void SoundPlayerSink::PlaySound(SoundId sound)
 {
     player.PlaySound(static_cast<int32_t>(sound));
 }

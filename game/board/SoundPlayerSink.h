@@ -12,7 +12,7 @@ namespace Petalwork {
 class SoundPlayerSink : public SoundSink {
 public:
     explicit SoundPlayerSink(GameFramework::SoundPlayer& player) : player(player) {}
-    void PlaySound(BoardSound sound) override;
+    void PlaySound(SoundId sound) override;
 
 private:
     GameFramework::SoundPlayer& player;

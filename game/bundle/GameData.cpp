@@ -15,10 +15,12 @@
 #include "engine/render/SpriteGroup.h"
 #include "engine/render/gui/GUIManager.h"
 #include "engine/render/gui/GUIWindow.h"
+#include "framework/LevelKind.h"
 #include "framework/TextFileWords.h"
 #include "game/bundle/ModelPlayer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 #include <variant>
@@ -282,8 +284,10 @@ void GameData::LoadResources()
     iconModel = LoadModel(panel + "icon.mlf", -3.040055f);
     iconFlowersModel = LoadModel(panel + "icon_flowers.mlf", -3.040055f);
     iconFlowersModel->SetShaderDescriptor(*chipFlowerAtlas);
-    for (const char* icon : {"basket", "basket", "dollar", "stone", "bomb", "ice", "combo", "cell", "basket",
-                             "basket", "basket"})
+    // Indexed by the level kind.
+    constexpr std::array<const char*, GameFramework::levelKindCount> goalIcons{
+        "basket", "basket", "dollar", "stone", "bomb", "ice", "combo", "cell", "basket", "basket", "basket"};
+    for (const char* icon : goalIcons)
         goalIconMaterials.push_back(LoadMaterial(std::string("gui\\game_panel\\icon_") + icon + ".jpg"));
 
     for (const char* effect : {"score", "bonus", "bomb", "line_center", "line", "discard_center", "discard"})

@@ -135,7 +135,7 @@ public:
     Model* progressBarLineModel = nullptr;
     Model* iconModel = nullptr;
     Model* iconFlowersModel = nullptr;
-    std::vector<ShaderUser*> goalIconMaterials;   // 11, in goal-kind order
+    std::vector<ShaderUser*> goalIconMaterials;   // indexed by the level kind
     Model* levelIconModel = nullptr;
     std::vector<ShaderUser*> levelIconMaterials;  // 2
     Model* lifeModel = nullptr;

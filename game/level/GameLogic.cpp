@@ -266,9 +266,9 @@ GameLogic::EndCounters GameLogic::GetEndCounters() const
     return c;
 }
 
-void GameLogic::PlaySound(int32_t id)
+void GameLogic::PlaySound(SoundId id)
 {
-    sounds->PlaySound(static_cast<BoardSound>(id));
+    sounds->PlaySound(id);
 }
 
 bool GameLogic::TipFinished() const
@@ -340,7 +340,7 @@ void GameLogic::GiveExtraLives()
     const int32_t total = GetScoreKeeper().total;
     if (total == scoreSeen)
         return;
-    if (levelProgress->goalKind == 2 && !levelProgress->done) {
+    if (levelProgress->goalKind == LevelKind::Points && !levelProgress->done) {
         // The points goal follows the score.
         const int64_t grown = static_cast<int64_t>(levelProgress->count) + (total - scoreSeen);
         levelProgress->idleTime = 0.0f;
@@ -366,7 +366,7 @@ void GameLogic::BringBoardBack()
     basketProgress->slide.state = PanelState::SlidingIn;
     scissors->slide.state = PanelState::SlidingIn;
     tipTimer = 0.0f;
-    PlaySound(levelFadeInSound);
+    PlaySound(SoundId::LevelFadeIn);
 }
 
 void GameLogic::TakeBoardAway()
@@ -383,7 +383,7 @@ void GameLogic::PlayFrame(float dt)
     const auto phase = cellManager->boardPhase;
     if (firstFrame) {
         firstFrame = false;
-        PlaySound(levelBeginSound);
+        PlaySound(SoundId::LevelBegin);
         tipTimer = 0.0f;
     } else if (phase == CellManagerLogic::Phase::Gone || phase == CellManagerLogic::Phase::Disappearing) {
         BringBoardBack();
@@ -408,7 +408,7 @@ void GameLogic::PauseFrame()
     const auto phase = cellManager->boardPhase;
     if (phase == CellManagerLogic::Phase::Shown || phase == CellManagerLogic::Phase::Appearing) {
         TakeBoardAway();
-        PlaySound(levelFadeOutSound);
+        PlaySound(SoundId::LevelFadeOut);
     }
     if (!TipFinished() && windows.TipsShown())
         windows.ShowTips(false);
@@ -418,7 +418,7 @@ void GameLogic::EndSequence(float dt)
 {
     if (!goalSoundPlayed) {
         goalSoundPlayed = true;
-        PlaySound(goalCompleteSound);
+        PlaySound(SoundId::ScoreComplete);
     }
     switch (endPhase) {
     case 0:
@@ -462,7 +462,7 @@ void GameLogic::EndSequence(float dt)
             scoreManager->ShowText({scissors->position.x, scissors->position.y - scissorsTextDrop},
                                    std::u16string(text.begin(), text.end()));
             GetScoreKeeper().total += points;
-            PlaySound(afterBonusBasketSound);
+            PlaySound(SoundId::AfterBonusBasket);
             endCountdown = settings.extraBasketInterval;
         }
         endCountdown -= dt;
@@ -495,7 +495,7 @@ void GameLogic::EndSequence(float dt)
                 windows.BeginOrderTips();
         } else {
             SetState(LevelState::Won);
-            PlaySound(levelEndSound);
+            PlaySound(SoundId::LevelEnd);
             return;
         }
     }
@@ -505,7 +505,7 @@ void GameLogic::EndSequence(float dt)
                            !windows.OrderTipsOnScreen();
     if (relaxDone || orderDone) {
         SetState(LevelState::Won);
-        PlaySound(levelEndSound);
+        PlaySound(SoundId::LevelEnd);
     }
 }
 
@@ -554,7 +554,7 @@ bool GameLogic::AskRelaxQuestion()
         if (lives > 0) {
             lives -= 1;
             relaxLossPending = false;
-            PlaySound(flowerScreenAppearSound);
+            PlaySound(SoundId::FlowerScreenAppear);
             if (flowerScreen) {
                 P::SetDrawn(flowerScreen.get(), true);
                 P::Play(flowerScreen.get(), flowerScreenClose,
@@ -567,7 +567,7 @@ bool GameLogic::AskRelaxQuestion()
         } else {
             const auto phase = cellManager->boardPhase;
             if (phase == CellManagerLogic::Phase::Shown || phase == CellManagerLogic::Phase::Appearing) {
-                PlaySound(gameOverSound);
+                PlaySound(SoundId::GameOver);
                 TakeBoardAway();
                 scissors->slide.state = PanelState::SlidingOut;
             }
@@ -591,7 +591,7 @@ void GameLogic::FailurePath()
     if (AskRelaxQuestion())
         return;
     if (lives > 0) {
-        PlaySound(timeIsOverSound);
+        PlaySound(SoundId::TimeIsOver);
         lifeLostThisFrame = true;
         basketProgress->Reset();
         cellManager->RepairBoard(true);
@@ -601,7 +601,7 @@ void GameLogic::FailurePath()
     switch (cellManager->boardPhase) {
     case CellManagerLogic::Phase::Shown:
     case CellManagerLogic::Phase::Appearing:
-        PlaySound(gameOverSound);
+        PlaySound(SoundId::GameOver);
         TakeBoardAway();
         scissors->slide.state = PanelState::SlidingOut;
         break;

@@ -22,6 +22,7 @@
 
 #include "engine/render/ModelDeleter.h"
 #include "framework/GameLogicBase.h"
+#include "framework/SoundId.h"
 #include "game/level/LevelBonus.h"
 #include "game/level/LevelView.h"
 
@@ -71,17 +72,6 @@ public:
     static constexpr float tipDelay = 1.0f;
     static constexpr float scissorsTextDrop = 22.2f;
     static constexpr int32_t scissorsPairBonus = 1000;
-
-    // Sound ids.
-    static constexpr int32_t levelFadeInSound = 1;
-    static constexpr int32_t levelFadeOutSound = 2;
-    static constexpr int32_t levelBeginSound = 3;
-    static constexpr int32_t levelEndSound = 4;
-    static constexpr int32_t goalCompleteSound = 7;
-    static constexpr int32_t timeIsOverSound = 25;
-    static constexpr int32_t gameOverSound = 26;
-    static constexpr int32_t afterBonusBasketSound = 42;
-    static constexpr int32_t flowerScreenAppearSound = 52;
 
     // What the end of a won level reads to award the level bonuses.
     struct EndCounters {
@@ -171,7 +161,7 @@ private:
     bool AskRelaxQuestion();
     void SaveRelaxQuestion();
     void StartTally();
-    void PlaySound(int32_t id);
+    void PlaySound(GameFramework::SoundId id);
     bool TipFinished() const;
 
     VantoranEngine::ModelManager* models;

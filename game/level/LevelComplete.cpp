@@ -11,6 +11,7 @@
 #include "engine/render/gui/GUIFont.h"
 #include "engine/render/gui/GUIFontManager.h"
 #include "engine/render/gui/GUIManager.h"
+#include "engine/render/gui/GUITextAlignment.h"
 #include "engine/render/gui/GUITextManager.h"
 #include "engine/render/gui/GUIWindow.h"
 #include "framework/ProfileManager.h"
@@ -206,7 +207,7 @@ void LevelComplete::Begin()
     P::SetDrawn(panel, true);
     P::SetDrawn(carrier, true);
     FollowCarrier();
-    context.sounds.PlaySound(basketAppearSound);
+    context.sounds.PlaySound(SoundId::BasketAppear);
 }
 
 BoardPoint LevelComplete::CarrierPosition() const
@@ -235,11 +236,11 @@ void LevelComplete::QueueCaptions()
     for (const auto& item : items) {
         if (!item->shown)
             continue;
-        const float width = font ? font->GetTextWidth(item->caption, -1.0f) : 0.0f;
+        const float width = font ? font->GetTextWidth(item->caption, VantoranEngine::fontOwnSize) : 0.0f;
         const float height = font ? font->size : 0.0f;
         const float opacity = std::clamp(item->captionTime, 0.0f, 1.0f);
-        captions->AddText({item->x - width / 2.0f, item->y - height / 2.0f}, {1.0f, 1.0f, 1.0f, opacity}, 0,
-                          captionFont, item->caption, -1.0f);
+        captions->AddText({item->x - width / 2.0f, item->y - height / 2.0f}, {1.0f, 1.0f, 1.0f, opacity},
+                          VantoranEngine::textAtPosition, captionFont, item->caption, VantoranEngine::fontOwnSize);
     }
 }
 
@@ -249,7 +250,7 @@ void LevelComplete::Update(float dt)
     if (flowersOn && nextFlower < flowers.size()) {
         flowerTimer += dt;
         if (flowerTimer > flowerInterval) {
-            context.sounds.PlaySound(flowerAppearSound);
+            context.sounds.PlaySound(SoundId::FlowerAppear);
             P::SetDrawn(flowers[nextFlower++], true);
             flowerTimer = 0.0f;
         }
@@ -320,7 +321,7 @@ void LevelComplete::UpdatePhaseTwo(float dt)
     const GameSettings& s = context.settings;
     // 1. The next item.
     if (itemTimer < 0.0f && shownCount < items.size()) {
-        context.sounds.PlaySound(afterBonusSound);
+        context.sounds.PlaySound(SoundId::AfterBonus);
         itemTimer = s.tallyInterval;
         LevelBonus& item = *items[shownCount++];
         P::SetDrawn(item.model, true);
@@ -353,7 +354,7 @@ void LevelComplete::UpdatePhaseTwo(float dt)
         P::Place(orderModel, at.x, at.y);
         PlayOnce(orderModel, 0);
         orderShown = true;
-        context.sounds.PlaySound(orderSound);
+        context.sounds.PlaySound(SoundId::Order);
     }
     if (!closing && (!orderChosen || P::HasEnded(orderModel, 0))) {
         closing = true;
@@ -387,7 +388,7 @@ void LevelComplete::UpdatePhaseTwo(float dt)
         if (!carrierLeaving) {
             carrierLeaving = true;
             PlayOnce(carrier, leavingAnimation);
-            context.sounds.PlaySound(basketFlyUpSound);
+            context.sounds.PlaySound(SoundId::BasketFlyUp);
             const BoardPoint at = CarrierPosition();
             PlaceSystem(carrierParticles, at.x, at.y);
             SetSystemShown(carrierParticles, true);

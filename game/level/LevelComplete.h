@@ -85,11 +85,6 @@ public:
     static constexpr int captionFont = 12;
     static constexpr float flightEndY = -60.0f;
     static constexpr float orderBehind = 0.02f;
-    static constexpr BoardSound flowerAppearSound = static_cast<BoardSound>(27);
-    static constexpr BoardSound basketAppearSound = static_cast<BoardSound>(28);
-    static constexpr BoardSound afterBonusSound = static_cast<BoardSound>(40);
-    static constexpr BoardSound basketFlyUpSound = static_cast<BoardSound>(54);
-    static constexpr BoardSound orderSound = static_cast<BoardSound>(57);
 
     enum class Order : int { Copper = 0, Silver = 1, Gold = 2 };
 

@@ -4,19 +4,19 @@
 
 namespace Petalwork {
 
-void LevelSoundSink::PlaySound(BoardSound sound)
+void LevelSoundSink::PlaySound(SoundId sound)
 {
     if (player)
         player->PlaySound(static_cast<int32_t>(sound));
 }
 
-void LevelSoundSink::StopSound(BoardSound sound)
+void LevelSoundSink::StopSound(SoundId sound)
 {
     if (player)
         player->StopSound(static_cast<int32_t>(sound));
 }
 
-void LevelSoundSink::SetSoundLooping(BoardSound sound, bool looping)
+void LevelSoundSink::SetSoundLooping(SoundId sound, bool looping)
 {
     if (player)
         player->SetSoundLooping(static_cast<int32_t>(sound), looping);

@@ -15,9 +15,9 @@ public:
     // `player` may be null: the level then plays nothing.
     explicit LevelSoundSink(GameFramework::SoundPlayer* player) : player(player) {}
 
-    void PlaySound(BoardSound sound) override;
-    void StopSound(BoardSound sound) override;
-    void SetSoundLooping(BoardSound sound, bool looping) override;
+    void PlaySound(SoundId sound) override;
+    void StopSound(SoundId sound) override;
+    void SetSoundLooping(SoundId sound, bool looping) override;
 
 private:
     GameFramework::SoundPlayer* player;

@@ -11,6 +11,7 @@
 #include "engine/render/gui/GUIFont.h"
 #include "engine/render/gui/GUIFontManager.h"
 #include "engine/render/gui/GUIManager.h"
+#include "engine/render/gui/GUITextAlignment.h"
 #include "engine/render/gui/GUIWindow.h"
 #include "game/screens/GUIWindowShown.h"
 
@@ -22,7 +23,6 @@ using VantoranEngine::GUIWindow;
 
 namespace {
 constexpr const char* opaquePicture = "32bit"; // the colour image is the whole picture
-constexpr float ownFontSize = -1.0f;
 } // namespace
 
 ComicsRecord::ComicsRecord(VantoranEngine::Engine* engine, const std::string& languageCode, int32_t number,
@@ -187,8 +187,8 @@ void ComicsRecord::QueueTexts(VantoranEngine::GUIFontManager& fonts)
         const VantoranEngine::Color colour{1.0f, 1.0f, 1.0f, std::clamp(page.alpha, 0.0f, 1.0f)};
         for (const ComicsTextBlock& block : page.blocks)
             for (size_t k = 0; k < block.lines.size(); ++k)
-                page.window->AddText({block.x, block.y - static_cast<float>(k) * lineHeight}, colour, 0, textFont,
-                                     block.lines[k], ownFontSize);
+                page.window->AddText({block.x, block.y - static_cast<float>(k) * lineHeight}, colour, VantoranEngine::textAtPosition, textFont,
+                                     block.lines[k], VantoranEngine::fontOwnSize);
     }
 }
 

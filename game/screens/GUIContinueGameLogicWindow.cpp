@@ -4,6 +4,7 @@
 #include "engine/render/gui/GUIFont.h"
 #include "engine/render/gui/GUIFontManager.h"
 #include "engine/render/gui/GUIManager.h"
+#include "engine/render/gui/GUITextAlignment.h"
 #include "engine/render/gui/GUITextManager.h"
 #include "framework/ProfileBase.h"
 #include "framework/ProfileManagerBase.h"
@@ -87,14 +88,14 @@ void GUIContinueGameLogicWindow::QueueQuestion()
     const VantoranEngine::GUIFont* font1 = fontManager->GetFont(questionFont);
     const VantoranEngine::GUIFont* font2 = fontManager->GetFont(positionFont);
     auto width = [](const VantoranEngine::GUIFont* font, const std::u16string& text) {
-        return font != nullptr ? font->GetTextWidth(text, -1.0f) : 0.0f;
+        return font != nullptr ? font->GetTextWidth(text, VantoranEngine::fontOwnSize) : 0.0f;
     };
     const std::u16string question = textManager->GetText(questionKey);
     const float w1 = width(font1, question);
     const float wp = width(font2, positionText);
     const float wq = width(font1, u"?");
     const float x0 = frame->size.x / 2.0f - (w1 + wp + wq) / 2.0f;
-    frame->AddTextByKey({x0, questionY}, FadeColour(), 0, questionFont, questionKey, -1, -1.0f);
+    frame->AddTextByKey({x0, questionY}, FadeColour(), VantoranEngine::textAtPosition, questionFont, questionKey, -1, VantoranEngine::fontOwnSize);
     AddFrameText({x0 + w1, questionY}, 0, positionFont, positionText);
     AddFrameText({x0 + w1 + wp, questionY}, 0, questionFont, u"?");
 }

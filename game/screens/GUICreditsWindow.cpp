@@ -9,6 +9,7 @@
 #include "engine/render/gui/GUIFont.h"
 #include "engine/render/gui/GUIFontManager.h"
 #include "engine/render/gui/GUIManager.h"
+#include "engine/render/gui/GUITextAlignment.h"
 #include "game/bundle/GameData.h"
 
 #include <algorithm>
@@ -110,8 +111,8 @@ void GUICreditsWindow::QueueLines()
         y -= font != nullptr ? font->size : 0.0f;
         if (line.text.empty())
             continue;
-        const float width = font != nullptr ? font->GetTextWidth(line.text, -1.0f) : 0.0f;
-        frame->AddText({centreX - width / 2.0f, y}, colour, 0, line.fontId, line.text, -1.0f);
+        const float width = font != nullptr ? font->GetTextWidth(line.text, VantoranEngine::fontOwnSize) : 0.0f;
+        frame->AddText({centreX - width / 2.0f, y}, colour, VantoranEngine::textAtPosition, line.fontId, line.text, VantoranEngine::fontOwnSize);
     }
 }
 

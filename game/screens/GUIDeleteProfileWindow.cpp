@@ -1,6 +1,7 @@
 #include "game/screens/GUIDeleteProfileWindow.h"
 
 #include "engine/render/gui/GUIManager.h"
+#include "engine/render/gui/GUITextAlignment.h"
 #include "framework/ProfileManagerBase.h"
 
 namespace Petalwork {
@@ -65,7 +66,7 @@ void GUIDeleteProfileWindow::Update()
     for (int32_t line = 0; line < 4; ++line) {
         const float y = firstLineY - lineStep * static_cast<float>(line);
         if (line == nameLine)
-            AddFrameText({0.0f, y}, centredHorizontally, nameFont, u"\"" + profileName + u"\"");
+            AddFrameText({0.0f, y}, VantoranEngine::textCentredHorizontally, nameFont, u"\"" + profileName + u"\"");
         else
             AddLine("DELETE_PROFILE_TEXT_", line, y);
     }

@@ -270,7 +270,7 @@ void GUIFlowerHouse::Plant(Profile& profile, size_t stage, size_t waitingIndex)
     profile.Save();
     Model* flower = waitingFlowers[waitingIndex];
     ModelPlayer::Tint(flower, plain);
-    soundPlayer->PlaySound(plantingSound);
+    soundPlayer->PlaySound(GameFramework::SoundId::FlowerHouse);
     plantedFlower = flower;
     plantedOutline = waitingOutlines[waitingIndex];
     waitingFlowers.erase(waitingFlowers.begin() + static_cast<std::ptrdiff_t>(waitingIndex));

@@ -46,7 +46,6 @@ class ProfileManager;
 
 class GUIFlowerHouse {
 public:
-    static constexpr int plantingSound = 43; // "flower_house"
 
     GUIFlowerHouse(ProfileManager* profiles, GameFramework::SoundPlayer* soundPlayer, VantoranEngine::Engine* engine,
                    GameData* gameData);

@@ -5,6 +5,7 @@
 #include "engine/render/Model.h"
 #include "engine/render/Scalar.h"
 #include "engine/render/gui/GUIManager.h"
+#include "engine/render/gui/GUITextAlignment.h"
 #include "game/screens/GUIWindowShown.h"
 
 namespace Petalwork {
@@ -14,7 +15,6 @@ using VantoranEngine::GUIWindow;
 namespace {
 
 constexpr int32_t textFont = 1;
-constexpr uint32_t centredBothWays = 3;
 
 } // namespace
 
@@ -76,7 +76,7 @@ void GUIGameLoadingWindow::Update()
         if (clock > loadTime)
             RunLoading();
     }
-    picture->AddTextByKey({0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, textAlpha}, centredBothWays, textFont, "LOADING", -1,
+    picture->AddTextByKey({0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, textAlpha}, VantoranEngine::textCentredBothWays, textFont, "LOADING", -1,
                           -1.0f);
 }
 

@@ -105,7 +105,7 @@ void GUIGameLogicLoadingWindow::Update()
         return;
     }
     if (done) {
-        soundPlayer->PlaySound(closedSound);
+        soundPlayer->PlaySound(GameFramework::SoundId::FlowerScreenDisappear);
         result = 1;
         return;
     }

@@ -35,7 +35,6 @@ public:
     static constexpr int closeAnimation = 0;  // frames 0-15
     static constexpr int openAnimation = 1;   // frames 15-30
     static constexpr float modelDepth = -10000.0f; // over everything
-    static constexpr int closedSound = 53;    // "flower_screen_disappear"
 
     GUIGameLogicLoadingWindow(VantoranEngine::Engine* engine, GameFramework::SoundPlayer* soundPlayer);
     ~GUIGameLogicLoadingWindow() override;

@@ -6,6 +6,7 @@
 #include "engine/render/gui/GUIFont.h"
 #include "engine/render/gui/GUIFontManager.h"
 #include "engine/render/gui/GUIManager.h"
+#include "engine/render/gui/GUITextAlignment.h"
 #include "engine/render/gui/GUITextManager.h"
 #include "game/bundle/GameData.h"
 #include "game/screens/GUIWindowShown.h"
@@ -17,8 +18,6 @@ namespace Petalwork {
 using VantoranEngine::GUIWindow;
 
 namespace {
-constexpr float ownFontSize = -1.0f;
-constexpr uint32_t centredBothWays = 3;
 } // namespace
 
 GUIGameLogicTextWindow::GUIGameLogicTextWindow(VantoranEngine::Engine* engine, const GameData& gameData,
@@ -67,17 +66,17 @@ void GUIGameLogicTextWindow::Update()
         done = true;
     timeShown += timerManager->frameTime;
 
-    overlay->AddText({0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, std::min(timeShown, 1.0f)}, centredBothWays, messageFont,
-                     message, ownFontSize);
+    overlay->AddText({0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, std::min(timeShown, 1.0f)}, VantoranEngine::textCentredBothWays, messageFont,
+                     message, VantoranEngine::fontOwnSize);
 
     const std::u16string hint = textManager->GetText(hintKey);
     const size_t shownCharacters = HintCharacters(timeShown, hint.size());
     if (shownCharacters == 0)
         return;
     const VantoranEngine::GUIFont* font = fontManager->GetFont(hintFont);
-    const float width = font != nullptr ? font->GetTextWidth(hint, ownFontSize) : 0.0f;
-    overlay->AddText({(800.0f - width) / 2.0f, hintY}, {1.0f, 1.0f, 1.0f, 1.0f}, 0, hintFont,
-                     hint.substr(0, shownCharacters), ownFontSize);
+    const float width = font != nullptr ? font->GetTextWidth(hint, VantoranEngine::fontOwnSize) : 0.0f;
+    overlay->AddText({(800.0f - width) / 2.0f, hintY}, {1.0f, 1.0f, 1.0f, 1.0f}, VantoranEngine::textAtPosition, hintFont,
+                     hint.substr(0, shownCharacters), VantoranEngine::fontOwnSize);
 }
 
 } // namespace Petalwork

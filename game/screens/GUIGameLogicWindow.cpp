@@ -16,6 +16,7 @@
 #include "engine/render/gui/GUIFont.h"
 #include "engine/render/gui/GUIFontManager.h"
 #include "engine/render/gui/GUIManager.h"
+#include "engine/render/gui/GUITextAlignment.h"
 #include "engine/render/gui/GUITextManager.h"
 #include "engine/render/gui/GUIWindow.h"
 #include "framework/GameLogicBase.h"
@@ -48,9 +49,7 @@ namespace ModelFlag = VantoranEngine::ModelFlag;
 namespace {
 
 constexpr uint32_t panelWindowFlags = GUIWindow::Tier20;
-constexpr float ownFontSize = -1.0f;
 constexpr uint32_t alignLeft = 0;
-constexpr uint32_t centredBothWays = 3;
 const Color white{1.0f, 1.0f, 1.0f, 1.0f};
 const Color yellow{1.0f, 1.0f, 0.0f, 1.0f};
 constexpr int32_t statisticsFont = 0;
@@ -221,9 +220,9 @@ void GUIGameLogicWindow::SetModelDrawn(Model* model, bool drawn) const
         model->flags &= ~ModelFlag::active;
 }
 
-std::u16string GUIGameLogicWindow::GoalText(int32_t goalKind, uint32_t count, uint32_t goal)
+std::u16string GUIGameLogicWindow::GoalText(GameFramework::LevelKind goalKind, uint32_t count, uint32_t goal)
 {
-    if (goalKind == scoreGoalKind) {
+    if (goalKind == GameFramework::LevelKind::Points) {
         const double percent = goal == 0 ? 100.0 : static_cast<double>(count) * 100.0 / static_cast<double>(goal);
         return VantoranEngine::UIntToWideString(static_cast<unsigned>(percent)) + u"%";
     }
@@ -285,7 +284,7 @@ void GUIGameLogicWindow::Attach(const LevelParts& levelParts)
     timeBonusPosition = timeBonusStart;
     timeBonusTimer = timeBonusTime;
     if (parts.level != nullptr && goalIcon != nullptr) {
-        const size_t kind = static_cast<size_t>(std::max(parts.level->GetLevelInfo().levelKind, 0));
+        const size_t kind = static_cast<size_t>(std::max(GameFramework::ToInt(parts.level->GetLevelInfo().levelKind), 0));
         if (kind < gameData->goalIconMaterials.size() && gameData->goalIconMaterials[kind] != nullptr)
             goalIcon->SetShaderDescriptor(*gameData->goalIconMaterials[kind]);
     }
@@ -345,7 +344,7 @@ void GUIGameLogicWindow::SetActive(bool flag)
     SetModelDrawn(body, true);
     SetModelDrawn(bar, true);
     const bool known = Progress() != nullptr;
-    const bool targetGoal = known && Progress()->goalKind == targetGoalKind;
+    const bool targetGoal = known && Progress()->goalKind == GameFramework::LevelKind::TargetFlowers;
     SetModelDrawn(goalIcon, known && !targetGoal);
     SetModelDrawn(flowerIcon, targetGoal);
     for (GUIWindow* window : {root, scoreWindow, goalWindow, captionWindow, basketTextWindow})
@@ -444,15 +443,15 @@ void GUIGameLogicWindow::QueueScoreAndGoal()
     const int64_t total = static_cast<int64_t>(profile != nullptr ? profile->totalScore : 0) +
                           parts.level->GetScoreKeeper().total;
     scoreWindow->position = {scoreAnchor.x, scoreAnchor.y - slideOffset};
-    scoreWindow->AddText({0.0f, 0.0f}, white, centredBothWays, scoreFont,
+    scoreWindow->AddText({0.0f, 0.0f}, white, VantoranEngine::textCentredBothWays, scoreFont,
                          VantoranEngine::UIntToWideString(static_cast<unsigned>(std::max<int64_t>(total, 0))),
-                         ownFontSize);
+                         VantoranEngine::fontOwnSize);
     goalWindow->position = {goalAnchor.x, goalAnchor.y - slideOffset};
     const LevelProgress* progress = Progress();
     if (progress == nullptr)
         return;
-    goalWindow->AddText({0.0f, 0.0f}, white, centredBothWays, goalFont,
-                        GoalText(progress->goalKind, progress->count, progress->goal), ownFontSize);
+    goalWindow->AddText({0.0f, 0.0f}, white, VantoranEngine::textCentredBothWays, goalFont,
+                        GoalText(progress->goalKind, progress->count, progress->goal), VantoranEngine::fontOwnSize);
     const float fraction = GoalFraction(progress->count, progress->goal);
     for (Model* model : {bar, line})
         if (model != nullptr && model->animationControl != nullptr)
@@ -469,7 +468,7 @@ void GUIGameLogicWindow::QueueCaption()
     captionWindow->position = {captionAnchor.x, captionAnchor.y + slideOffset};
     const std::u16string caption =
         textManager->GetText("JUNE") + u" " + VantoranEngine::UIntToWideString(parts.level->GetLevelInfo().stageIndex + 1);
-    captionWindow->AddText({0.0f, 0.0f}, white, centredBothWays, scoreFont, caption, ownFontSize);
+    captionWindow->AddText({0.0f, 0.0f}, white, VantoranEngine::textCentredBothWays, scoreFont, caption, VantoranEngine::fontOwnSize);
 }
 
 void GUIGameLogicWindow::QueueBasketCounts()
@@ -490,10 +489,10 @@ void GUIGameLogicWindow::QueueBasketCounts()
             VantoranEngine::BoundingBox box;
             sheet->ComputeBoundingBox(box, true);
             const std::u16string text = BasketCountText(order.shownCount);
-            const float width = font != nullptr ? font->GetTextWidth(text, ownFontSize) : 0.0f;
+            const float width = font != nullptr ? font->GetTextWidth(text, VantoranEngine::fontOwnSize) : 0.0f;
             const float centreX = (box.min.x + box.max.x) / 2.0f;
             basketTextWindow->AddText({centreX - width / 2.0f, box.min.y}, white, alignLeft, basketCountFont, text,
-                                      ownFontSize);
+                                      VantoranEngine::fontOwnSize);
         }
     }
 }
@@ -501,8 +500,8 @@ void GUIGameLogicWindow::QueueBasketCounts()
 void GUIGameLogicWindow::QueueMenuCaption()
 {
     if (menuButton != nullptr)
-        menuButton->AddTextByKey({0.0f, 0.0f}, yellow, centredBothWays, menuCaptionFont, "GAME_LOGIC_MENU_BUTTON", -1,
-                                 ownFontSize);
+        menuButton->AddTextByKey({0.0f, 0.0f}, yellow, VantoranEngine::textCentredBothWays, menuCaptionFont, "GAME_LOGIC_MENU_BUTTON", -1,
+                                 VantoranEngine::fontOwnSize);
 }
 
 void GUIGameLogicWindow::RebuildLivesAndMarks()
@@ -584,7 +583,7 @@ void GUIGameLogicWindow::QueueTimeBonus(float dt)
     const Vector2 at = timeBonusPosition;
     if (StepTimeBonus(timeBonusPosition, timeBonusTimer, baskets->AfterBonusRunning(), baskets->AfterBonusDone(), dt,
                       settings != nullptr ? settings->floatingTextRiseSpeed : 0.0f))
-        QueueCentred(u"+" + VantoranEngine::UIntToWideString(baskets->AfterBonusShown()), bonusFont, ownFontSize, at,
+        QueueCentred(u"+" + VantoranEngine::UIntToWideString(baskets->AfterBonusShown()), bonusFont, VantoranEngine::fontOwnSize, at,
                      1.0f, yellow);
 }
 
@@ -603,7 +602,7 @@ void GUIGameLogicWindow::QueueStatistics()
     for (const Line& entry : lines)
         root->AddText({8.0f, entry.y}, white, alignLeft, statisticsFont,
                       textManager->GetText(entry.key) + u": " + VantoranEngine::UIntToWideString(entry.value),
-                      ownFontSize);
+                      VantoranEngine::fontOwnSize);
 }
 
 void GUIGameLogicWindow::QueueMessages(float dt)
@@ -620,7 +619,7 @@ void GUIGameLogicWindow::QueueMessages(float dt)
         if (!(message.timer > 0.0f))
             continue;
         message.timer -= dt;
-        QueueCentred(textManager->GetText(message.key), messageFont, ownFontSize, {400.0f, 300.0f}, 1.0f, white);
+        QueueCentred(textManager->GetText(message.key), messageFont, VantoranEngine::fontOwnSize, {400.0f, 300.0f}, 1.0f, white);
     }
 }
 
@@ -651,7 +650,7 @@ void GUIGameLogicWindow::QueuePopups()
     }
     for (const std::vector<ScoreManager::Text>* list : {&popups->floatingTexts, &popups->powerupCaptions})
         for (const ScoreManager::Text& text : *list)
-            QueueCentred(text.text, bonusFont, ownFontSize, {text.position.x, text.position.y},
+            QueueCentred(text.text, bonusFont, VantoranEngine::fontOwnSize, {text.position.x, text.position.y},
                          std::min(text.alpha, 1.0f), white);
 }
 

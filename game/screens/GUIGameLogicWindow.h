@@ -21,6 +21,7 @@
 #include "engine/render/Color.h"
 #include "engine/render/Vector2.h"
 #include "framework/GUIGameLogicWindowBase.h"
+#include "framework/LevelKind.h"
 
 #include <array>
 #include <cstdint>
@@ -73,8 +74,6 @@ public:
     static constexpr VantoranEngine::Vector2 captionAnchor{400.0f, 580.0f};
     static constexpr VantoranEngine::Vector2 timeBonusStart{120.0f, 555.0f};
     static constexpr float timeBonusTime = 10.0f;
-    static constexpr int32_t scoreGoalKind = 2;
-    static constexpr int32_t targetGoalKind = 10;
 
     GUIGameLogicWindow(GameFramework::ProfileManagerBase* profiles, VantoranEngine::Engine* engine, GameData* gameData);
     ~GUIGameLogicWindow() override;
@@ -88,7 +87,7 @@ public:
     void SetActive(bool active) override;
 
     // The goal text: "N%" (truncated) for the score goal, else "count\goal".
-    static std::u16string GoalText(int32_t goalKind, uint32_t count, uint32_t goal);
+    static std::u16string GoalText(GameFramework::LevelKind goalKind, uint32_t count, uint32_t goal);
     // The progress bar's blend: count / goal, 1 for a goal of 0.
     static float GoalFraction(uint32_t count, uint32_t goal);
     // The count on a basket's sheet: the shown count, or "c" (a tick) for none left.

@@ -3,6 +3,7 @@
 #include "engine/core/StringUtils.h"
 #include "engine/render/ShaderManager.h"
 #include "engine/render/gui/GUIManager.h"
+#include "engine/render/gui/GUITextAlignment.h"
 #include "framework/HighScoresTable.h"
 #include "game/bundle/GameData.h"
 #include "game/screens/GUIWindowShown.h"
@@ -79,10 +80,10 @@ void GUIHighScoresWindow::Update()
         }
         const int32_t font = isMarked ? markedFont : entryFont;
         const VantoranEngine::Color colour = FadeColour();
-        textWindow->AddText({placeX, y}, colour, 0, font,
+        textWindow->AddText({placeX, y}, colour, VantoranEngine::textAtPosition, font,
                             VantoranEngine::UIntToWideString(static_cast<unsigned>(i) + 1) + u".", -1.0f);
-        textWindow->AddText({nameX, y}, colour, 0, font, entries[i]->name, -1.0f);
-        textWindow->AddText({scoreX, y}, colour, 0, font, VantoranEngine::UIntToWideString(entries[i]->score), -1.0f);
+        textWindow->AddText({nameX, y}, colour, VantoranEngine::textAtPosition, font, entries[i]->name, VantoranEngine::fontOwnSize);
+        textWindow->AddText({scoreX, y}, colour, VantoranEngine::textAtPosition, font, VantoranEngine::UIntToWideString(entries[i]->score), VantoranEngine::fontOwnSize);
         y -= lineStep;
     }
     SetShown(highlightBar, marked);

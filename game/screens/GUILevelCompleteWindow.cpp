@@ -46,7 +46,7 @@ void GUILevelCompleteWindow::Update()
         flowerScreen.SetDrawn(true);
         flowerScreen.Play(FlowerScreen::appearAnimation);
         if (soundPlayer != nullptr)
-            soundPlayer->PlaySound(appearSound);
+            soundPlayer->PlaySound(GameFramework::SoundId::FlowerScreenAppear);
         started = true;
     } else if (!flowerScreen.IsPlaying()) {
         result = 1;

@@ -25,7 +25,6 @@ class GameData;
 class GUILevelCompleteWindow : public GameFramework::GUILevelCompleteWindowBase, public GUIGameLogicTextWindow {
 public:
     static constexpr const char* messageKey = "LEVEL_COMPLETE";
-    static constexpr int appearSound = 52; // "flower_screen_appear"
 
     GUILevelCompleteWindow(VantoranEngine::Engine* engine, const GameData& gameData,
                            GameFramework::SoundPlayer* soundPlayer);

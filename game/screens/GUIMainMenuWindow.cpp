@@ -8,6 +8,7 @@
 #include "engine/render/gui/GUIFontManager.h"
 #include "engine/render/ShaderManager.h"
 #include "engine/render/gui/GUIManager.h"
+#include "engine/render/gui/GUITextAlignment.h"
 #include "engine/render/gui/GUITextManager.h"
 #include "framework/ProfileBase.h"
 #include "framework/ProfileManagerBase.h"
@@ -229,20 +230,20 @@ void GUIMainMenuWindow::QueueGreeting()
     // came out wider than its measure and the "!" landed on its last letter.
     auto width = [this](int32_t fontId, const std::u16string& text) {
         const VantoranEngine::GUIFont* font = fontManager->GetFont(fontId);
-        return font != nullptr ? font->GetTextWidth(text, -1.0f) : 0.0f;
+        return font != nullptr ? font->GetTextWidth(text, VantoranEngine::fontOwnSize) : 0.0f;
     };
     const float greetingWidth = width(greetingFont, greeting);
     const float nameWidth = width(nameFont, name);
     const float x0 = (plate->size.x - (greetingWidth + nameWidth + width(greetingFont, ending))) / 2.0f;
     const VantoranEngine::Color colour = FadeColour();
-    plate->AddText({x0, greetingY}, colour, 0, greetingFont, greeting, -1.0f);
-    plate->AddText({x0 + greetingWidth, greetingY}, colour, 0, nameFont, name, -1.0f);
-    plate->AddText({x0 + greetingWidth + nameWidth, greetingY}, colour, 0, greetingFont, ending, -1.0f);
+    plate->AddText({x0, greetingY}, colour, VantoranEngine::textAtPosition, greetingFont, greeting, VantoranEngine::fontOwnSize);
+    plate->AddText({x0 + greetingWidth, greetingY}, colour, VantoranEngine::textAtPosition, nameFont, name, VantoranEngine::fontOwnSize);
+    plate->AddText({x0 + greetingWidth + nameWidth, greetingY}, colour, VantoranEngine::textAtPosition, greetingFont, ending, VantoranEngine::fontOwnSize);
 }
 
 void GUIMainMenuWindow::QueueButtonCaption(GUIButton* button, const char* key, int32_t fontId) const
 {
-    button->AddTextByKey({0.0f, 0.0f}, FadeColour(), centredBothWays, fontId, key, -1, -1.0f);
+    button->AddTextByKey({0.0f, 0.0f}, FadeColour(), VantoranEngine::textCentredBothWays, fontId, key, -1, VantoranEngine::fontOwnSize);
 }
 
 } // namespace Petalwork

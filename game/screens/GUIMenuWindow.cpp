@@ -8,6 +8,7 @@
 #include "engine/render/gui/GUIFontManager.h"
 #include "engine/render/gui/GUIManager.h"
 #include "engine/render/ShaderManager.h"
+#include "engine/render/gui/GUITextAlignment.h"
 #include "engine/render/gui/GUITextManager.h"
 #include "game/bundle/GameData.h"
 #include "game/screens/GUIWindowShown.h"
@@ -79,7 +80,6 @@ const Vector2 scrollArrowSize{32.0f, 32.0f};
 const Vector2 scrollTopArrowPosition{0.0f, 132.0f};
 const Vector2 scrollBottomArrowPosition{0.0f, -36.0f};
 const Vector2 wholePicture{1.0f, 1.0f};
-constexpr float ownFontSize = -1.0f;
 constexpr int32_t textButtonFont = 1;
 
 } // namespace
@@ -206,7 +206,7 @@ VantoranEngine::GUIButton* GUIMenuWindow::CreateTextButton(const std::string& ke
 {
     // Without font 1 the button keeps only its margins.
     const VantoranEngine::GUIFont* font = fontManager->GetFont(textButtonFont);
-    const float width = font != nullptr ? font->GetTextWidth(textManager->GetText(key), ownFontSize) : 0.0f;
+    const float width = font != nullptr ? font->GetTextWidth(textManager->GetText(key), VantoranEngine::fontOwnSize) : 0.0f;
     const float height = font != nullptr ? font->size : 0.0f;
     return gui->CreateUntexturedButton(position, {width + 4.0f, height + 2.0f}, frame);
 }
@@ -266,28 +266,28 @@ void GUIMenuWindow::LayOutThreeButtons(GUIWindow* a, GUIWindow* b, GUIWindow* c,
 void GUIMenuWindow::AddFrameText(const Vector2& position, uint32_t alignment, int32_t fontId,
                                  const std::u16string& text)
 {
-    frame->AddText(position, FadeColour(), alignment, fontId, text, ownFontSize);
+    frame->AddText(position, FadeColour(), alignment, fontId, text, VantoranEngine::fontOwnSize);
 }
 
 void GUIMenuWindow::AddTitle(const std::string& key, float y)
 {
-    AddKeyText(frame, {0.0f, y}, centredHorizontally, titleFont, key, -1, FadeColour());
+    AddKeyText(frame, {0.0f, y}, VantoranEngine::textCentredHorizontally, titleFont, key, -1, FadeColour());
 }
 
 void GUIMenuWindow::AddLine(const std::string& key, int32_t index, float y)
 {
-    AddKeyText(frame, {0.0f, y}, centredHorizontally, lineFont, key, index, FadeColour());
+    AddKeyText(frame, {0.0f, y}, VantoranEngine::textCentredHorizontally, lineFont, key, index, FadeColour());
 }
 
 void GUIMenuWindow::AddCaption(GUIWindow* button, const std::string& key) const
 {
-    AddKeyText(button, {0.0f, 0.0f}, centredBothWays, captionFont, key, -1, FadeColour());
+    AddKeyText(button, {0.0f, 0.0f}, VantoranEngine::textCentredBothWays, captionFont, key, -1, FadeColour());
 }
 
 void GUIMenuWindow::AddKeyText(GUIWindow* window, const Vector2& position, uint32_t alignment, int32_t fontId,
                                const std::string& key, int32_t index, const Color& colour)
 {
-    window->AddTextByKey(position, colour, alignment, fontId, key, index, ownFontSize);
+    window->AddTextByKey(position, colour, alignment, fontId, key, index, VantoranEngine::fontOwnSize);
 }
 
 VantoranEngine::GUIEditBox* GUIMenuWindow::CreateNameBox()

@@ -73,8 +73,6 @@ public:
     static constexpr int32_t titleFont = 5;
     static constexpr int32_t lineFont = 1;
     static constexpr int32_t captionFont = 6;
-    static constexpr uint32_t centredHorizontally = 1;
-    static constexpr uint32_t centredBothWays = 3;
 
     // The frame starts hidden with alpha 0. `parent` is the dialog layer of the flower house or the
     // in-level panel layer.

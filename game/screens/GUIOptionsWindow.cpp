@@ -3,6 +3,7 @@
 #include "engine/core/Config.h"
 #include "engine/core/StringUtils.h"
 #include "engine/render/gui/GUIManager.h"
+#include "engine/render/gui/GUITextAlignment.h"
 #include "framework/SoundPlayer.h"
 
 #include <cstdlib>
@@ -109,7 +110,7 @@ void GUIOptionsWindow::Update()
                                                                       {"OPTIONS_FULLSCREEN", {82.0f, 145.0f}},
                                                                       {"OPTIONS_HiGH_QUALITY", {82.0f, 188.0f}}};
     for (const auto& [key, position] : labels)
-        frame->AddTextByKey(position, FadeColour(), 0, lineFont, key, -1, -1.0f);
+        frame->AddTextByKey(position, FadeColour(), VantoranEngine::textAtPosition, lineFont, key, -1, VantoranEngine::fontOwnSize);
     AddCaption(doneButton, "OPTIONS_DONE");
     AddCaption(defaultsButton, "OPTIONS_DEFAULTS");
     AddCaption(cancelButton, "CANCEL");

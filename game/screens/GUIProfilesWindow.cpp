@@ -2,6 +2,7 @@
 
 #include "engine/render/ShaderManager.h"
 #include "engine/render/gui/GUIManager.h"
+#include "engine/render/gui/GUITextAlignment.h"
 #include "framework/ProfileBase.h"
 #include "framework/ProfileManagerBase.h"
 #include "game/bundle/GameData.h"
@@ -131,7 +132,7 @@ void GUIProfilesWindow::Update()
         if (selected)
             selectedRow = rows[i];
         rows[i]->SetEnabled(!selected);
-        rows[i]->AddText({0.0f, 0.0f}, FadeColour(), centredBothWays,
+        rows[i]->AddText({0.0f, 0.0f}, FadeColour(), VantoranEngine::textCentredBothWays,
                          rows[i]->hovered || selected ? selectedRowFont : rowFont, name, -1.0f);
     }
     if (selectedRow != nullptr) {

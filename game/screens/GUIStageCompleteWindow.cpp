@@ -35,13 +35,13 @@ void GUIStageCompleteWindow::Update()
         flowerScreen.SetDrawn(true);
         flowerScreen.Play(FlowerScreen::appearAnimation);
         if (soundPlayer != nullptr)
-            soundPlayer->PlaySound(appearSound);
+            soundPlayer->PlaySound(GameFramework::SoundId::FlowerScreenAppear);
         started = true;
     }
     if (flowerScreen.GetCurrentAnimation() == FlowerScreen::appearAnimation && !flowerScreen.IsPlaying()) {
         flowerScreen.Play(FlowerScreen::disappearAnimation);
         if (soundPlayer != nullptr)
-            soundPlayer->PlaySound(disappearSound);
+            soundPlayer->PlaySound(GameFramework::SoundId::FlowerScreenDisappear);
         result = 1;
     }
     if (flowerScreen.GetCurrentAnimation() == FlowerScreen::disappearAnimation && !flowerScreen.IsPlaying()) {

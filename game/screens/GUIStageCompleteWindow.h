@@ -22,8 +22,6 @@ class GameData;
 class GUIStageCompleteWindow : public GameFramework::GUIStageCompleteWindowBase, public GUIGameLogicTextWindow {
 public:
     static constexpr const char* messageKey = "STAGE_COMPLETE";
-    static constexpr int appearSound = 52;    // "flower_screen_appear"
-    static constexpr int disappearSound = 53; // "flower_screen_disappear"
 
     GUIStageCompleteWindow(VantoranEngine::Engine* engine, const GameData& gameData,
                            GameFramework::SoundPlayer* soundPlayer);

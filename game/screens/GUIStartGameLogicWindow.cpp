@@ -16,6 +16,7 @@
 #include "engine/render/gui/GUIFont.h"
 #include "engine/render/gui/GUIFontManager.h"
 #include "engine/render/gui/GUIManager.h"
+#include "engine/render/gui/GUITextAlignment.h"
 #include "engine/render/gui/GUITextManager.h"
 #include "framework/LevelManagerBase.h"
 #include "framework/PlayerProgress.h"
@@ -59,7 +60,6 @@ constexpr float dialogDepth = 0.0001f;
 constexpr float dimmedDay = 0.5f; // alpha share of days after the best stage
 constexpr float lineX = -168.0f;  // from the dialog's centre
 constexpr float lineYs[GameFramework::maxTextPageLines] = {17.0f, -3.0f, -23.0f};
-constexpr float ownFontSize = -1.0f;
 const VantoranEngine::Vector2 screenCentre{400.0f, 300.0f};
 
 int CurrentAnimation(const Model* model)
@@ -245,7 +245,7 @@ void GUIStartGameLogicWindow::SetDay(int32_t day, bool newCross, bool newCircle)
         if (newCircle) {
             ModelPlayer::SetDrawn(circle, true);
             ModelPlayer::Restart(circle, firstAnimation, true);
-            soundPlayer->PlaySound(circleSound);
+            soundPlayer->PlaySound(GameFramework::SoundId::Circle);
         }
     } else if (!dayModels.empty()) {
         ModelPlayer::SetDrawn(circleModels[LastDay()], true);
@@ -504,7 +504,7 @@ void GUIStartGameLogicWindow::UpdateMarks()
             ModelPlayer::SetDrawn(cross, true);
             if (cross->animationControl)
                 cross->animationControl->play = 1;
-            soundPlayer->PlaySound(crossSound);
+            soundPlayer->PlaySound(GameFramework::SoundId::Cross);
         }
     }
     if (circlePending && !GameComplete() && dayInside) {
@@ -519,7 +519,7 @@ void GUIStartGameLogicWindow::UpdateMarks()
             Model* circle = circleModels[static_cast<size_t>(currentDay)];
             ModelPlayer::SetDrawn(circle, true);
             ModelPlayer::Restart(circle, firstAnimation, true);
-            soundPlayer->PlaySound(circleSound);
+            soundPlayer->PlaySound(GameFramework::SoundId::Circle);
         }
     }
 }
@@ -593,7 +593,7 @@ void GUIStartGameLogicWindow::UpdateDialog()
         return VantoranEngine::Vector2{c.x + lineX - origin.x, c.y + lineYs[k] - origin.y};
     };
     for (size_t k = 0; k < std::min(linesShown, lineCount); ++k)
-        frame->AddText(place(k), white, 0, lineFont, lines[k], ownFontSize);
+        frame->AddText(place(k), white, VantoranEngine::textAtPosition, lineFont, lines[k], VantoranEngine::fontOwnSize);
 
     if (dialogMode == DialogMode::GameComplete && gameCompleteShown)
         ShowFinalMessage();
@@ -604,7 +604,7 @@ void GUIStartGameLogicWindow::UpdateDialog()
         if (typingTime > 0.0f) {
             const size_t typed = std::min(line.size(), static_cast<size_t>(std::floor(typingTime * typingSpeed)));
             typedText = line.substr(0, typed);
-            frame->AddText(place(linesShown), white, 0, lineFont, typedText, ownFontSize);
+            frame->AddText(place(linesShown), white, VantoranEngine::textAtPosition, lineFont, typedText, VantoranEngine::fontOwnSize);
         }
         if (keyPressed) {
             linesShown = lineCount;
@@ -641,7 +641,7 @@ void GUIStartGameLogicWindow::ShowFinalMessage()
 {
     const std::u16string text = textManager->GetText("GAME_COMPLETE");
     const VantoranEngine::GUIFont* font = fontManager->GetFont(messageFont);
-    const float width = font != nullptr ? font->GetTextWidth(text, ownFontSize) : 0.0f;
+    const float width = font != nullptr ? font->GetTextWidth(text, VantoranEngine::fontOwnSize) : 0.0f;
     const float height = font != nullptr ? font->size : 0.0f;
     const VantoranEngine::Vector2 origin = frame->GetAbsolutePosition();
     AddFrameText({screenCentre.x - width / 2.0f - origin.x, screenCentre.y - height / 2.0f - origin.y}, 0,
@@ -667,10 +667,10 @@ bool GUIStartGameLogicWindow::GameComplete() const
 void GUIStartGameLogicWindow::QueueCaptions()
 {
     const VantoranEngine::Color colour = FadeColour();
-    startButton->AddTextByKey({0.0f, 0.0f}, colour, centredBothWays, buttonFont, "START_GAME_LOGIC_START", -1,
-                              ownFontSize);
-    backButton->AddTextByKey({0.0f, 0.0f}, colour, centredBothWays, buttonFont, "START_GAME_LOGIC_BACK", -1,
-                             ownFontSize);
+    startButton->AddTextByKey({0.0f, 0.0f}, colour, VantoranEngine::textCentredBothWays, buttonFont, "START_GAME_LOGIC_START", -1,
+                              VantoranEngine::fontOwnSize);
+    backButton->AddTextByKey({0.0f, 0.0f}, colour, VantoranEngine::textCentredBothWays, buttonFont, "START_GAME_LOGIC_BACK", -1,
+                             VantoranEngine::fontOwnSize);
 }
 
 } // namespace Petalwork

@@ -58,8 +58,6 @@ public:
     static constexpr int32_t resultBack = 1;
     static constexpr int32_t resultStart = 2;
     static constexpr float typingSpeed = 50.0f; // characters per second
-    static constexpr int32_t crossSound = 50;   // "cross"
-    static constexpr int32_t circleSound = 51;  // "circle"
     static constexpr int32_t lineFont = 14;
     static constexpr int32_t buttonFont = 7;
     static constexpr int32_t messageFont = 9;

@@ -10,6 +10,7 @@
 #include "engine/render/gui/GUIFont.h"
 #include "engine/render/gui/GUIFontManager.h"
 #include "engine/render/gui/GUIManager.h"
+#include "engine/render/gui/GUITextAlignment.h"
 #include "engine/render/gui/GUIWindow.h"
 #include "framework/TextFileWords.h"
 #include "game/screens/GUIWindowShown.h"
@@ -96,11 +97,11 @@ void TipPageFile::QueueTexts(VantoranEngine::GUIWindow* frame, const VantoranEng
     for (size_t j = 0; j < page.lines.size(); ++j) {
         if (page.lines[j].empty())
             continue;
-        frame->AddText({x, top - static_cast<float>(j + 1) * lineHeight}, {1.0f, 1.0f, 1.0f, lineAlpha}, 0,
+        frame->AddText({x, top - static_cast<float>(j + 1) * lineHeight}, {1.0f, 1.0f, 1.0f, lineAlpha}, VantoranEngine::textAtPosition,
                        lineFont, page.lines[j], -1.0f);
     }
     if (!page.title.empty())
-        frame->AddText({0.0f, titleY}, {1.0f, 1.0f, 1.0f, titleAlpha}, 1, titleFont, page.title, -1.0f);
+        frame->AddText({0.0f, titleY}, {1.0f, 1.0f, 1.0f, titleAlpha}, VantoranEngine::textCentredHorizontally, titleFont, page.title, VantoranEngine::fontOwnSize);
 }
 
 } // namespace Petalwork

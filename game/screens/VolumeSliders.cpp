@@ -25,10 +25,10 @@ VolumeSliders::VolumeSliders(GameFramework::SoundPlayer* player, VantoranEngine:
 
 void VolumeSliders::Update(bool active)
 {
-    const bool playing = player->GetSoundState(sliderSound) == soundPlaying;
+    const bool playing = player->GetSoundState(GameFramework::SoundId::VolumeSlider) == soundPlaying;
     if (!active) {
         if (playing)
-            player->StopSound(sliderSound);
+            player->StopSound(GameFramework::SoundId::VolumeSlider);
         return;
     }
     const float soundVolume = static_cast<float>(sound->position) / stepsPerVolume;
@@ -39,9 +39,9 @@ void VolumeSliders::Update(bool active)
         player->SetMusicVolume(musicVolume);
     const bool held = sound->GetThumb() != nullptr && sound->GetThumb()->pressed;
     if (held && !playing)
-        player->PlaySound(sliderSound);
+        player->PlaySound(GameFramework::SoundId::VolumeSlider);
     else if (!held && playing)
-        player->StopSound(sliderSound);
+        player->StopSound(GameFramework::SoundId::VolumeSlider);
 }
 
 void VolumeSliders::Set(float soundVolume, float musicVolume)

@@ -18,7 +18,6 @@ class VolumeSliders {
 public:
     static constexpr float stepsPerVolume = 1000.0f;
     static constexpr float tolerance = 0.001f; // smaller differences are not pushed
-    static constexpr int32_t sliderSound = 0;   // "volume_slider", looped
 
     VolumeSliders(GameFramework::SoundPlayer* player, VantoranEngine::GUISlider* sound,
                   VantoranEngine::GUISlider* music);

@@ -97,7 +97,8 @@ TEST_F(LevelManagerTest, ReadsEveryFieldFromItsPlace)
     EXPECT_EQ(s0.powerupIntervalMin, 12.0f);
     EXPECT_EQ(s0.powerupIntervalMax, 20.0f);
     EXPECT_EQ(s0.powerupLifetime, 15.0f);
-    EXPECT_EQ(s0.powerupKinds, (std::vector<int32_t>{1, 3, 4}));
+    using GameFramework::PowerupKind;
+    EXPECT_EQ(s0.powerupKinds, (std::vector<PowerupKind>{PowerupKind::Horn, PowerupKind::Tornado, PowerupKind::DoubleChip}));
     EXPECT_TRUE(s0.volumeBombsAllowed);
     EXPECT_FALSE(s0.lineBombsAllowed);
     EXPECT_TRUE(s0.randomDestructionAllowed);
@@ -122,7 +123,7 @@ TEST_F(LevelManagerTest, ReadsEveryFieldFromItsPlace)
     EXPECT_EQ(l.stageIndex, 1u);
     EXPECT_EQ(l.levelIndex, 0u);
     EXPECT_EQ(l.goalCount, 10);
-    EXPECT_EQ(l.levelKind, 10);
+    EXPECT_EQ(l.levelKind, GameFramework::LevelKind::TargetFlowers);
     EXPECT_EQ(l.levelTime, 200.5f);
     EXPECT_EQ(l.parTime, 100.0f);
     EXPECT_EQ(l.orderEntryMin, 2);

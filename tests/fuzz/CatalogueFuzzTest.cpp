@@ -29,7 +29,7 @@ protected:
     {
         if (!layout)
             layout = std::make_unique<Petalwork::BoardLayout>(Petalwork::BoardLayout::Load(&gameFiles, board));
-        BoardFixtures::Board played(*layout, stage, 2, seed);
+        BoardFixtures::Board played(*layout, stage, GameFramework::LevelKind::Points, seed);
         played.dt = 1.0f / 30.0f;
         EXPECT_GT(played.Settle(600), 0) << "stage " << seed << " never comes to rest";
         for (int click = 0; click < 3 && !played.connections->connections.empty(); ++click) {
@@ -99,7 +99,8 @@ TEST_F(CatalogueFuzz, Boards)
     GameFramework::StageInfo stage;
     stage.flowerKindCount = 5;
     stage.volumeBombsAllowed = stage.lineBombsAllowed = stage.randomDestructionAllowed = true;
-    stage.powerupKinds = {1, 2, 3, 4};
+    stage.powerupKinds = {GameFramework::PowerupKind::Horn, GameFramework::PowerupKind::Pause,
+                         GameFramework::PowerupKind::Tornado, GameFramework::PowerupKind::DoubleChip};
     stage.powerupIntervalMin = 1.0f;
     stage.powerupIntervalMax = 3.0f;
     stage.powerupLifetime = 4.0f;
@@ -114,7 +115,7 @@ TEST_F(CatalogueFuzz, Boards)
     Fuzz::RunCases("board", Fuzz::ReadDataFiles(names), {2500, 1200, true}, [&](const std::vector<uint8_t>& bytes) {
         Fuzz::WriteBytes(folder / "data/levels/meshes/fuzz.blf", bytes);
         const Petalwork::BoardLayout layout = Petalwork::BoardLayout::Load(&files, "fuzz");
-        BoardFixtures::Board board(layout, stage, static_cast<int32_t>(seed % 10), 77 + seed);
+        BoardFixtures::Board board(layout, stage, static_cast<GameFramework::LevelKind>(seed % 10), 77 + seed);
         board.dt = 1.0f / 30.0f;
         // A board that loads fills and comes to rest, as a level must before the player can move.
         EXPECT_GT(board.Settle(600), 0) << "board " << seed << " never comes to rest";

@@ -30,7 +30,8 @@ TEST(GameSettingsFuzz, GameAndScoreSettings)
     GameFramework::StageInfo stage;
     stage.flowerKindCount = 5;
     stage.volumeBombsAllowed = stage.lineBombsAllowed = stage.randomDestructionAllowed = true;
-    stage.powerupKinds = {1, 2, 3, 4};
+    stage.powerupKinds = {GameFramework::PowerupKind::Horn, GameFramework::PowerupKind::Pause,
+                         GameFramework::PowerupKind::Tornado, GameFramework::PowerupKind::DoubleChip};
     stage.powerupIntervalMin = 1.0f;
     stage.powerupIntervalMax = 3.0f;
     stage.powerupLifetime = 4.0f;
@@ -54,7 +55,7 @@ TEST(GameSettingsFuzz, GameAndScoreSettings)
             const std::vector<uint8_t>& bytes;
         } restore{path, originals[original]};
         const std::unique_ptr<Petalwork::GameSettings> settings = Petalwork::GameData::LoadSettings(files, log);
-        BoardFixtures::Board board(layout, stage, static_cast<int32_t>(played % 10), 300 + played, *settings);
+        BoardFixtures::Board board(layout, stage, static_cast<GameFramework::LevelKind>(played % 10), 300 + played, *settings);
         ++played;
         board.dt = 1.0f / 30.0f;
         // Timings are the designer's to choose: a huge but finite one (a wave spread of hours) may keep

@@ -83,9 +83,8 @@ std::array<int, stoneKind + 1> Wanted(const GameLogic& level)
 // the powerups picked up that help it, the bonus chips made, and the chips taken.
 int GoalValue(const BoardForecast::Outcome& o, const LevelProgress& goal, const std::array<int, stoneKind + 1>& wanted)
 {
-    constexpr int pointsGoal = 2, stonesGoal = 3, effectsGoal = 4, frozenGoal = 5, chainsGoal = 6, layersGoal = 7;
     const auto pickedUp = [&](PowerupKind kind) { return o.powerups[static_cast<size_t>(kind)]; };
-    const bool baskets = goal.goalKind == 0 || goal.goalKind == 1 || goal.goalKind == 8 || goal.goalKind == 9;
+    const bool baskets = HasBaskets(goal.goalKind);
     int value = o.chips + 40 * o.bonusMade + 10 * o.effects + 5 * (o.passes - 1);
     // The tornado takes every chip on the board, thawing and taking stones too; the others help baskets
     // (the horn, the pause) or double what is taken.
@@ -93,13 +92,13 @@ int GoalValue(const BoardForecast::Outcome& o, const LevelProgress& goal, const 
     if (baskets)
         value += 300 * pickedUp(PowerupKind::Horn) + 200 * pickedUp(PowerupKind::Pause);
     switch (goal.goalKind) {
-    case pointsGoal: value += 10 * o.chips + 50 * o.effects + (o.passes >= 3 ? 200 : 0); break;
-    case stonesGoal: value += 1000 * o.stones + 60 * o.stoneFall; break;
-    case effectsGoal: value += 1000 * o.effects + 300 * o.bonusMade; break;
-    case frozenGoal: value += 1000 * o.frozen; break;
-    case chainsGoal: value += (o.passes >= 3 ? 2000 : 0) + 300 * o.passes + 60 * o.bonusMade + 100 * o.effects; break;
-    case layersGoal: value += 1000 * o.layers; break;
-    case LevelProgress::targetKindGoal:
+    case LevelKind::Points: value += 10 * o.chips + 50 * o.effects + (o.passes >= 3 ? 200 : 0); break;
+    case LevelKind::Stones: value += 1000 * o.stones + 60 * o.stoneFall; break;
+    case LevelKind::BonusEffects: value += 1000 * o.effects + 300 * o.bonusMade; break;
+    case LevelKind::Frozen: value += 1000 * o.frozen; break;
+    case LevelKind::Chains: value += (o.passes >= 3 ? 2000 : 0) + 300 * o.passes + 60 * o.bonusMade + 100 * o.effects; break;
+    case LevelKind::Layers: value += 1000 * o.layers; break;
+    case LevelKind::TargetFlowers:
         value += 1000 * o.kinds[static_cast<size_t>(std::clamp(goal.targetKind, 0, static_cast<int>(stoneKind)))];
         break;
     default:

@@ -12,6 +12,7 @@
 
 #include "engine/render/Color.h"
 #include "engine/render/Vector2.h"
+#include "engine/render/gui/GUITextAlignment.h"
 
 #include <cstdint>
 #include <map>
@@ -42,8 +43,8 @@ struct GUITextFrame {
 class GUIFontManager {
 public:
     // Alignment bits of a text line.
-    static constexpr uint32_t centreHorizontally = 1;
-    static constexpr uint32_t centreVertically = 2;
+    static constexpr uint32_t centreHorizontally = textCentredHorizontally;
+    static constexpr uint32_t centreVertically = textCentredVertically;
     // Texts are drawn this much in front of their window.
     static constexpr float textDepthOffset = 0.005f;
 

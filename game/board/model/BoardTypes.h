@@ -5,6 +5,8 @@
 //
 // This folder is the board's rules only: nothing in it includes a render, GUI or sound header.
 
+#include "framework/PowerupKind.h"
+
 #include <cstdint>
 
 namespace Petalwork {
@@ -76,13 +78,7 @@ enum class BoardEffect : int {
     Discard = 6,
 };
 
-enum class PowerupKind : int {
-    None = 0,
-    Horn = 1,
-    Pause = 2,
-    Tornado = 3,
-    DoubleChip = 4,
-};
+using GameFramework::PowerupKind;
 
 // A point on the 800 by 600 virtual screen, y up.
 struct BoardPoint {

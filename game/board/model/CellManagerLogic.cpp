@@ -18,20 +18,6 @@ float Distance(BoardPoint a, BoardPoint b)
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
-// Level kinds whose every listed powerup may be placed; the others place only pause and double chip.
-bool PlacesEveryPowerup(int32_t levelKind)
-{
-    return levelKind == 0 || levelKind == 1 || levelKind == 8;
-}
-
-bool PlacesPowerups(int32_t levelKind)
-{
-    return PlacesEveryPowerup(levelKind) || levelKind == 9;
-}
-
-constexpr int32_t layersGoal = 7;
-constexpr int32_t chainGoal = 6;
-
 } // namespace
 
 CellManagerLogic::CellManagerLogic(std::vector<std::unique_ptr<CellLogic>> cells_, const BoardLayout& layout,
@@ -44,15 +30,17 @@ CellManagerLogic::CellManagerLogic(std::vector<std::unique_ptr<CellLogic>> cells
     for (const auto& cell : ownedCells)
         cells.push_back(cell.get());
     centringOffset = layout.CentringOffset({settings.boardCentre.x, settings.boardCentre.y});
-    if (progress.goalKind == layersGoal)
+    if (progress.goalKind == LevelKind::Layers)
         progress.goal = layout.LayerCount();
-    for (const int32_t kind : stage.powerupKinds) {
-        if (!PlacesEveryPowerup(progress.goalKind) && kind != 2 && kind != 4)
+    // The conveyor kinds and one column keep every listed powerup, the other kinds only pause and double
+    // chip; of those others only two columns places powerups at all (`PlacePowerups`).
+    for (const PowerupKind kind : stage.powerupKinds) {
+        if (!PlacesEveryPowerup(progress.goalKind) && kind != PowerupKind::Pause && kind != PowerupKind::DoubleChip)
             continue;
-        if (relax && kind == 2)
+        if (relax && kind == PowerupKind::Pause)
             continue;
-        if (kind >= 1 && kind <= 4)
-            allowedPowerups.push_back(static_cast<PowerupKind>(kind));
+        if (kind >= GameFramework::firstPowerupKind && kind <= GameFramework::lastPowerupKind)
+            allowedPowerups.push_back(kind);
     }
     powerupTimer = random.Range(stage.powerupIntervalMin, stage.powerupIntervalMax);
 }
@@ -195,7 +183,7 @@ void CellManagerLogic::Update(float dt, bool locked, const BoardInput& input)
 
 void CellManagerLogic::RunLayerShine()
 {
-    if (progress.goalKind != layersGoal || progress.idleTime <= layerShineIdleTime)
+    if (progress.goalKind != LevelKind::Layers || progress.idleTime <= layerShineIdleTime)
         return;
     progress.idleTime = 0.0f;
     for (CellLogic* cell : cells)
@@ -236,7 +224,7 @@ void CellManagerLogic::RunIdleShine(float dt, const BoardInput& input)
     for (CellLogic* cell : cells)
         if (cell->HasTile())
             StartCellShine(*cell, Distance(cell->centre, point) * settings.shineWaveSpread / (divisor * radius));
-    sounds.PlaySound(BoardSound::Shining);
+    sounds.PlaySound(SoundId::Shining);
 }
 
 void CellManagerLogic::HandleInput(bool locked, const BoardInput& input)
@@ -267,7 +255,7 @@ void CellManagerLogic::Select(CellLogic& cell)
 {
     selected = &cell;
     SelectCell(cell);
-    sounds.PlaySound(BoardSound::Select);
+    sounds.PlaySound(SoundId::Select);
 }
 
 bool CellManagerLogic::IsNeighbour(const CellLogic& a, const CellLogic& b) const
@@ -293,7 +281,7 @@ void CellManagerLogic::HandleClick(BoardPoint point, bool drag)
             if (drag)
                 continue;
             DropSelection();
-            sounds.PlaySound(BoardSound::Select);
+            sounds.PlaySound(SoundId::Select);
             return;
         }
         if (!selected->chip || selected->chip->state != ChipState::Selected) {
@@ -330,7 +318,7 @@ void CellManagerLogic::HandleClick(BoardPoint point, bool drag)
             const BoardPoint a = from.chip->position;
             chips.StartUnswap(*from.chip, cell->chip->position);
             chips.StartUnswap(*cell->chip, a);
-            sounds.PlaySound(BoardSound::Unswap);
+            sounds.PlaySound(SoundId::Unswap);
         }
         return;
     }
@@ -431,12 +419,13 @@ void CellManagerLogic::Tail()
 {
     MarkUntouchedBaskets();
     layersBroken += connections->RemoveMatched(combo > 0);
-    for (const BoardSound sound : connections->soundQueue)
+    for (const SoundId sound : connections->soundQueue)
         sounds.PlaySound(sound);
     if (combo >= 1) {
         chips.Score().total += ComboPoints(combo);
-        const int sound = std::min(13 + static_cast<int>(combo), maximumComboSound);
-        sounds.PlaySound(static_cast<BoardSound>(sound));
+        const int sound = std::min(GameFramework::ToInt(SoundId::ScoreCombo1) + static_cast<int>(combo),
+                                   GameFramework::ToInt(SoundId::ScoreCombo8));
+        sounds.PlaySound(static_cast<SoundId>(sound));
     }
     moveEndDelay = settings.moveEndDelay;
     // A chain of eight or more counts as a seventh caption at least (its own caption adds the last one).
@@ -462,8 +451,8 @@ void CellManagerLogic::FinishMove(float dt)
             ++matchCounter;
     }
     if (combo > 2) {
-        sounds.PlaySound(BoardSound::ChainReaction);
-        if (progress.goalKind == chainGoal && !progress.done)
+        sounds.PlaySound(SoundId::ChainReaction);
+        if (progress.goalKind == LevelKind::Chains && !progress.done)
             progress.Add(1);
     }
     combo = 0;
@@ -501,7 +490,7 @@ void CellManagerLogic::CheckMoves()
             manyLayers = true;
         layersBroken = 0;
         noMoreMoves = true;
-        sounds.PlaySound(BoardSound::NoMoreMoves);
+        sounds.PlaySound(SoundId::NoMoreMoves);
         RepairBoard(false);
     }
     nothingToResolve = false;

@@ -10,8 +10,8 @@
 // - Every resolution that removes something runs the same tail; the combo counter d counts them over a
 //   move. Each tail sets the move-end delay; the move ends exactly once, on the frame the delay drops
 //   below 0 with something matched, so the next move counts its combo from 0.
-// - The combo score of a tail with d >= 3 is ((d - 3) x (d - 2) + 4) x 250; the combo sound is 13 + d,
-//   at most 20, for d >= 1.
+// - The combo score of a tail with d >= 3 is ((d - 3) x (d - 2) + 4) x 250; the combo sound is
+//   `ScoreCombo1` + d, at most `ScoreCombo8`, for d >= 1.
 // - The match counter (read at the level's end for the flowers bonus) counts the combo captions shown;
 //   a chain of eight or more raises it to at least 7.
 // - A swap pair whose cell lost the swapped chip before the pair was resolved (a refill pulled it away)
@@ -62,7 +62,6 @@ public:
     };
 
     static constexpr unsigned manyLayersThreshold = 12; // more than this in one move
-    static constexpr int maximumComboSound = static_cast<int>(BoardSound::ScoreCombo8);
     static constexpr int powerupTries = 1000;
     static constexpr float layerShineIdleTime = 10.0f;
     static constexpr const char* flowerComboKey = "FLOWER_COMBO_BONUS";

@@ -163,7 +163,7 @@ void ChipManagerLogic::RunHorn(float dt)
             flower.marked = true;
             Collect(flower, false);
             SetVisible(flower, true);
-            sounds.PlaySound(BoardSound::HornFlowerAppear);
+            sounds.PlaySound(SoundId::HornFlowerAppear);
             hornTimer = settings.hornFlowerInterval;
         }
     }
@@ -200,7 +200,7 @@ int ChipManagerLogic::AddEvent(ChipLogic& chip, CollectEvent event)
     return points;
 }
 
-void ChipManagerLogic::CountGoal(int32_t goalKind, uint32_t n)
+void ChipManagerLogic::CountGoal(LevelKind goalKind, uint32_t n)
 {
     if (progress.goalKind == goalKind && !progress.done)
         progress.Add(n);
@@ -268,21 +268,21 @@ void ChipManagerLogic::Collect(ChipLogic& chip, bool duplicate)
         trail = TrailKind::Horn;
     }
     CountForScissors(chip);
-    CountGoal(LevelProgress::targetKindGoal, chip.flowerKind);
+    CountGoal(LevelKind::TargetFlowers, chip.flowerKind);
     if (chip.IsStone())
         AddEvent(chip, CollectEvent::Stone);
     // A copy was never on the board: it lowers no board count and advances no stone or ice goal.
     if (!duplicate) {
         if (chip.IsStone()) {
             --stonesOnBoard;
-            CountGoal(3, 1);
+            CountGoal(LevelKind::Stones, 1);
         }
         if (chip.frozen) {
             // The chip stays on the board without its ice; the ice breaks where it is.
             chip.marked = false;
             chip.state = ChipState::Idle;
             ThawIce(chip);
-            CountGoal(5, 1);
+            CountGoal(LevelKind::Frozen, 1);
             return;
         }
     }
@@ -322,7 +322,7 @@ void ChipManagerLogic::FinishEffect(ChipLogic& bomb)
     lastBonusPosition = bomb.position;
     ++bonusEffectsThisMove;
     ++bonusEffectsInLevel;
-    CountGoal(4, 1);
+    CountGoal(LevelKind::BonusEffects, 1);
 }
 
 void ChipManagerLogic::CollectPlain(ChipLogic& chip)

@@ -219,7 +219,7 @@ protected:
 
 private:
     int AddEvent(ChipLogic& chip, CollectEvent event);
-    void CountGoal(int32_t goalKind, uint32_t n);
+    void CountGoal(LevelKind goalKind, uint32_t n);
     void RunRepairWhirl(float dt);
     void StartDoublingAll();
     void RunHorn(float dt);

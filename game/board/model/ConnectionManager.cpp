@@ -185,7 +185,7 @@ bool ConnectionManager::MarkAll(bool mark)
     return result;
 }
 
-void ConnectionManager::Queue(BoardSound sound)
+void ConnectionManager::Queue(SoundId sound)
 {
     if (std::find(soundQueue.begin(), soundQueue.end(), sound) == soundQueue.end())
         soundQueue.push_back(sound);
@@ -201,13 +201,13 @@ unsigned ConnectionManager::RemoveMatched(bool comboRunning)
             continue;
         switch (chip->bonus) {
         case BonusKind::None: break;
-        case BonusKind::BombVolume: Queue(BoardSound::ScoreBonusBomb); break;
-        case BonusKind::RandomChipDestruction: Queue(BoardSound::ScoreBonusRandomChipDestruction); break;
-        default: Queue(BoardSound::ScoreBonusLine); break; // line, cross and star bombs
+        case BonusKind::BombVolume: Queue(SoundId::ScoreBonusBomb); break;
+        case BonusKind::RandomChipDestruction: Queue(SoundId::ScoreBonusRandomChipDestruction); break;
+        default: Queue(SoundId::ScoreBonusLine); break; // line, cross and star bombs
         }
         chips.Collect(*chip, false);
         if (chip->bonus != BonusKind::None)
-            Queue(BoardSound::ScoreWithBonus);
+            Queue(SoundId::ScoreWithBonus);
         if (c->chip != chip)
             continue;
         cellManager.PickUpPowerup(*c);
@@ -218,8 +218,8 @@ unsigned ConnectionManager::RemoveMatched(bool comboRunning)
             broken.push_back(c);
         }
     }
-    if (!comboRunning && std::find(soundQueue.begin(), soundQueue.end(), BoardSound::ScoreWithBonus) == soundQueue.end())
-        Queue(BoardSound::Score);
+    if (!comboRunning && std::find(soundQueue.begin(), soundQueue.end(), SoundId::ScoreWithBonus) == soundQueue.end())
+        Queue(SoundId::Score);
     groups.FinalizeGroups();
     for (CellLogic* c : cells) {
         if (c->chip && c->chip->state == ChipState::Flight) {
@@ -235,7 +235,7 @@ unsigned ConnectionManager::RemoveMatched(bool comboRunning)
         if (!cellManager.BreakLayer(*c))
             continue;
         ++layers;
-        if (progress.goalKind == 7 && !progress.done)
+        if (progress.goalKind == LevelKind::Layers && !progress.done)
             progress.Add(1);
     }
     return layers;

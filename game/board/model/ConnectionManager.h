@@ -74,14 +74,14 @@ public:
     std::vector<Connection> connections;
     std::optional<size_t> hintLink;
     std::vector<CellLogic*> group;
-    std::vector<BoardSound> soundQueue;
+    std::vector<SoundId> soundQueue;
 
 private:
     bool IsFlower(const ChipLogic* chip) const { return chip && chip->flowerKind < flowerKindCount; }
     void Fill(CellLogic& cell);
     void RecolourGroups(bool showKinds);
     bool CopyKindForMove(bool showKinds);
-    void Queue(BoardSound sound);
+    void Queue(SoundId sound);
     size_t IndexOf(const CellLogic* cell) const;
 
     CellManagerLogic& cellManager;

@@ -12,7 +12,7 @@ LevelClock::LevelClock(LoopingSoundSink& sounds_, GameFramework::ScoreKeeper& sc
     : levelTime(levelTime_), timeLeft(levelTime_), hasClock(hasClock_), afterBonusDone(!hasClock_), sounds(sounds_),
       score(score_), stepInterval(stepInterval_)
 {
-    sounds.SetSoundLooping(BoardSound::AfterBonusTime, true);
+    sounds.SetSoundLooping(SoundId::AfterBonusTime, true);
 }
 
 bool LevelClock::Countdown(float dt, bool hold)
@@ -38,7 +38,7 @@ void LevelClock::StartAfterBonus()
     // The tally spends the clock itself, so its hands sweep on to the end while the points count up.
     timeLeft = std::trunc(timeLeft);
     afterBonusTimer = 0.0f;
-    sounds.PlaySound(BoardSound::AfterBonusTime);
+    sounds.PlaySound(SoundId::AfterBonusTime);
 }
 
 void LevelClock::UpdateAfterBonus(float dt)
@@ -56,7 +56,7 @@ void LevelClock::UpdateAfterBonus(float dt)
         score.total += afterBonusScoreStep;
     } else {
         timeLeft = 0.0f;
-        sounds.SetSoundLooping(BoardSound::AfterBonusTime, false);
+        sounds.SetSoundLooping(SoundId::AfterBonusTime, false);
         afterBonusDone = true;
     }
 }
@@ -70,7 +70,7 @@ void LevelClock::UpdateWarning(float dt, bool goalDone)
     if (!warningPlayed) {
         warningPlayed = true;
         if (!goalDone) {
-            sounds.PlaySound(BoardSound::TimeIsEnding);
+            sounds.PlaySound(SoundId::TimeIsEnding);
             warningSounding = true;
         }
     }
@@ -104,7 +104,7 @@ void LevelClock::StopWarningSound()
     if (!warningSounding)
         return;
     warningSounding = false;
-    sounds.StopSound(BoardSound::TimeIsEnding);
+    sounds.StopSound(SoundId::TimeIsEnding);
 }
 
 } // namespace Petalwork

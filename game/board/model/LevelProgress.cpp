@@ -13,7 +13,7 @@ LevelProgress::LevelProgress(const GameFramework::LevelInfo& level, const GameFr
 {
 }
 
-LevelProgress::LevelProgress(uint32_t goal_, int32_t goalKind_, int32_t targetKind_)
+LevelProgress::LevelProgress(uint32_t goal_, LevelKind goalKind_, int32_t targetKind_)
     : goal(goal_), targetKind(targetKind_), goalKind(goalKind_)
 {
 }
@@ -22,7 +22,7 @@ void LevelProgress::Add(uint32_t n)
 {
     if (done)
         return;
-    if (goalKind == targetKindGoal) {
+    if (goalKind == LevelKind::TargetFlowers) {
         if (static_cast<int64_t>(n) == targetKind) {
             ++count;
             idleTime = 0.0f;

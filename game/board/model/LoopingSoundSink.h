@@ -9,8 +9,8 @@ namespace Petalwork {
 
 class LoopingSoundSink : public SoundSink {
 public:
-    virtual void StopSound(BoardSound sound) = 0;
-    virtual void SetSoundLooping(BoardSound sound, bool looping) = 0;
+    virtual void StopSound(SoundId sound) = 0;
+    virtual void SetSoundLooping(SoundId sound, bool looping) = 0;
 };
 
 } // namespace Petalwork

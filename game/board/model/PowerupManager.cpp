@@ -12,22 +12,22 @@ void PowerupManager::Activate(PowerupKind kind)
     switch (kind) {
     case PowerupKind::Horn:
         hornPending = true;
-        sounds.PlaySound(BoardSound::HornPowerupAppear);
+        sounds.PlaySound(SoundId::HornPowerupAppear);
         break;
     case PowerupKind::Pause:
         pauseOn = true;
         pauseTime = pauseDuration;
-        sounds.PlaySound(BoardSound::PausePowerupOn);
+        sounds.PlaySound(SoundId::PausePowerupOn);
         break;
     case PowerupKind::Tornado:
         tornadoPending = true;
-        sounds.PlaySound(BoardSound::TornadoPowerupOn);
+        sounds.PlaySound(SoundId::TornadoPowerupOn);
         break;
     case PowerupKind::DoubleChip:
         doubleChipOn = true;
         doubleChipTime = doubleChipDuration;
         doubleChipJustStarted = true;
-        sounds.PlaySound(BoardSound::DoubleChipPowerupOn);
+        sounds.PlaySound(SoundId::DoubleChipPowerupOn);
         break;
     default:
         break;
@@ -40,13 +40,13 @@ void PowerupManager::Update(float dt)
         doubleChipTime -= dt;
     } else if (doubleChipOn) {
         doubleChipOn = false;
-        sounds.PlaySound(BoardSound::DoubleChipPowerupOff);
+        sounds.PlaySound(SoundId::DoubleChipPowerupOff);
     }
     if (pauseTime > 0.0f) {
         pauseTime -= dt;
     } else if (pauseOn) {
         pauseOn = false;
-        sounds.PlaySound(BoardSound::PausePowerupOff);
+        sounds.PlaySound(SoundId::PausePowerupOff);
     }
 }
 

@@ -37,9 +37,9 @@ using namespace Petalwork;
 namespace {
 
 struct QuietSounds : LoopingSoundSink {
-    void PlaySound(BoardSound) override {}
-    void StopSound(BoardSound) override {}
-    void SetSoundLooping(BoardSound, bool) override {}
+    void PlaySound(SoundId) override {}
+    void StopSound(SoundId) override {}
+    void SetSoundLooping(SoundId, bool) override {}
 };
 
 class BasketDisplayTest : public BoardEngineFixture {
@@ -69,7 +69,7 @@ TEST_F(BasketDisplayTest, BothConveyorsShowTheirOrdersAndAFilledBasketFliesAway)
     GameFramework::ScoreKeeper score;
     ScoreManager popups(*engine->guiManager->GetTextManager(), MakePopupSettings(settings));
     PowerupManager powerups(sounds, settings.pausePowerupDuration, settings.doubleChipPowerupDuration);
-    LevelProgress goal(10u, 8, 0);
+    LevelProgress goal(10u, GameFramework::LevelKind::TwoConveyors, 0);
     const BasketPrototypes prototypes = MakeBasketPrototypes(*bundle, gui);
     const ConveyorPrototypes panel = MakeConveyorPrototypes(*bundle);
     EngineRandom random;
@@ -85,7 +85,7 @@ TEST_F(BasketDisplayTest, BothConveyorsShowTheirOrdersAndAFilledBasketFliesAway)
     stage.startSpeed = 60.0f;
     stage.endSpeed = 60.0f;
     GameFramework::LevelInfo level;
-    level.levelKind = 8;
+    level.levelKind = GameFramework::LevelKind::TwoConveyors;
     level.orderEntryMin = 1;
     level.orderEntryMax = 3;
     BasketProgress progress(context, stage, level);

@@ -17,7 +17,7 @@
 
 using Petalwork::Basket;
 using Petalwork::BasketHandle;
-using Petalwork::BasketMode;
+using GameFramework::LevelKind;
 using Petalwork::BasketProgress;
 using Petalwork::PanelState;
 
@@ -55,7 +55,7 @@ protected:
         BasketFixture::TearDown();
     }
 
-    BasketProgress& Make(int kind, bool relax = false)
+    BasketProgress& Make(LevelKind kind, bool relax = false)
     {
         progress.reset(); // before what it refers to
         level.levelKind = kind;
@@ -158,13 +158,13 @@ protected:
 
 TEST_F(BasketProgressTest, SpawnsAfterTheFirstDelayWithDistinctKindsAndCountsInRange)
 {
-    BasketProgress& p = Make(0);
+    BasketProgress& p = Make(LevelKind::Conveyor);
     Run(4); // first-basket delay 0.1 s
     EXPECT_TRUE(p.GetBaskets().empty());
     Run(2);
     ASSERT_EQ(p.GetBaskets().size(), 1u);
     for (int spawn = 0; spawn < 20; ++spawn) {
-        Make(0);
+        Make(LevelKind::Conveyor);
         progress->firstBasketDelay = 0.0f;
         Run(1);
         ASSERT_EQ(progress->GetBaskets().size(), 1u);
@@ -186,7 +186,7 @@ TEST_F(BasketProgressTest, SpawnsAfterTheFirstDelayWithDistinctKindsAndCountsInR
 TEST_F(BasketProgressTest, ConveyorSpawnsEverySpawnIntervalWhileTheEntryIsFree)
 {
     stage.startSpeed = stage.endSpeed = 100.0f; // clear of the entry within the interval
-    BasketProgress& p = Make(0);
+    BasketProgress& p = Make(LevelKind::Conveyor);
     p.firstBasketDelay = 0.0f;
     Run(1);
     ASSERT_EQ(p.GetBaskets().size(), 1u);
@@ -199,7 +199,7 @@ TEST_F(BasketProgressTest, ConveyorSpawnsEverySpawnIntervalWhileTheEntryIsFree)
 
 TEST_F(BasketProgressTest, TwoConveyorsPutBasketsOnBothSides)
 {
-    BasketProgress& p = Make(8);
+    BasketProgress& p = Make(LevelKind::TwoConveyors);
     p.firstBasketDelay = 0.0f;
     stage.spawnInterval = 0.2f;
     Run(1);
@@ -217,7 +217,7 @@ TEST_F(BasketProgressTest, TwoConveyorsPutBasketsOnBothSides)
 
 TEST_F(BasketProgressTest, PlacesFillFromTheTopAndCompactAfterAFill)
 {
-    BasketProgress& p = Make(1);
+    BasketProgress& p = Make(LevelKind::Places);
     p.firstBasketDelay = 0.0f;
     Run(200);
     ASSERT_EQ(p.GetBaskets().size(), 3u); // P = 3 places
@@ -241,7 +241,7 @@ TEST_F(BasketProgressTest, PlacesFillFromTheTopAndCompactAfterAFill)
 TEST_F(BasketProgressTest, TwoColumnsUseHalfThePlacesOnEachSide)
 {
     stage.basketPlaces = 4;
-    BasketProgress& p = Make(9);
+    BasketProgress& p = Make(LevelKind::TwoColumns);
     p.firstBasketDelay = 0.0f;
     Run(300);
     ASSERT_EQ(p.GetBaskets().size(), 4u);
@@ -276,7 +276,7 @@ TEST_F(BasketProgressTest, TwoColumnsWaitForTheChosenSide)
          3},
     };
     for (const auto& c : cases) {
-        BasketProgress& p = Make(9);
+        BasketProgress& p = Make(LevelKind::TwoColumns);
         p.firstBasketDelay = 0.0f;
         for (size_t i = 0; i < c.spawnsBefore; ++i)
             Run(1);
@@ -295,7 +295,7 @@ TEST_F(BasketProgressTest, TwoColumnsWaitForTheChosenSide)
 
 TEST_F(BasketProgressTest, FindBasketForTakesOpenEntriesInSpawnOrderAndSealsAQuickGain)
 {
-    BasketProgress& p = Make(0);
+    BasketProgress& p = Make(LevelKind::Conveyor);
     p.firstBasketDelay = 0.0f;
     Run(1);
     const auto& e = p.GetBaskets()[0];
@@ -321,7 +321,7 @@ TEST_F(BasketProgressTest, FindBasketForTakesOpenEntriesInSpawnOrderAndSealsAQui
 
 TEST_F(BasketProgressTest, ScoringAFilledBasketPaysItsBonusesWithCaptionsBesideItsSide)
 {
-    BasketProgress& p = Make(0);
+    BasketProgress& p = Make(LevelKind::Conveyor);
     p.firstBasketDelay = 0.0f;
     Run(1);
     OpenAll();
@@ -343,8 +343,8 @@ TEST_F(BasketProgressTest, ScoringAFilledBasketPaysItsBonusesWithCaptionsBesideI
     EXPECT_EQ(goal->count, 1u);
 
     // A goal of another kind does not count baskets.
-    Make(8);
-    goal->goalKind = 0;
+    Make(LevelKind::TwoConveyors);
+    goal->goalKind = LevelKind::Conveyor;
     progress->firstBasketDelay = 0.0f;
     Run(1);
     OpenAll();
@@ -356,7 +356,7 @@ TEST_F(BasketProgressTest, ScoringAFilledBasketPaysItsBonusesWithCaptionsBesideI
 
 TEST_F(BasketProgressTest, ALeavingBasketStillCountsItsChipsAndTheLastFillsIt)
 {
-    BasketProgress& p = Make(0, true);
+    BasketProgress& p = Make(LevelKind::Conveyor, true);
     p.firstBasketDelay = 0.0f;
     Run(1);
     OpenAll();
@@ -391,7 +391,7 @@ TEST_F(BasketProgressTest, ALeavingBasketStillCountsItsChipsAndTheLastFillsIt)
 
 TEST_F(BasketProgressTest, HandlesOfDeletedBasketsFindNothing)
 {
-    BasketProgress& p = Make(0);
+    BasketProgress& p = Make(LevelKind::Conveyor);
     p.firstBasketDelay = 0.0f;
     Run(1);
     OpenAll();
@@ -418,7 +418,7 @@ TEST_F(BasketProgressTest, HornDropsAStoredTargetThatLeftOrWantsNothingMore)
 {
     stage.spawnInterval = 0.1f;
     stage.startSpeed = stage.endSpeed = 200.0f;
-    BasketProgress& p = Make(0);
+    BasketProgress& p = Make(LevelKind::Conveyor);
     p.firstBasketDelay = 0.0f;
     Run(100);
     ASSERT_GE(p.GetBaskets().size(), 2u);
@@ -442,7 +442,7 @@ TEST_F(BasketProgressTest, AConveyorEndFailsTheLevelOrInRelaxModeSendsTheBasketA
     stage.startSpeed = stage.endSpeed = 400.0f;
     stage.spawnInterval = 100.0f;
     for (bool relax : {false, true}) {
-        BasketProgress& p = Make(0, relax);
+        BasketProgress& p = Make(LevelKind::Conveyor, relax);
         p.firstBasketDelay = 0.0f;
         for (int i = 0; i < 500 && !p.failed && !(relax && !p.GetBaskets().empty() && p.GetBaskets()[0].basket->leaving); ++i)
             Run(1);
@@ -460,7 +460,7 @@ TEST_F(BasketProgressTest, AConveyorEndFailsTheLevelOrInRelaxModeSendsTheBasketA
 TEST_F(BasketProgressTest, ClockCountsDownOnlyWhileItMayAndFailsAtZero)
 {
     level.levelTime = 1.0f;
-    BasketProgress& p = Make(2);
+    BasketProgress& p = Make(LevelKind::Points);
     Run(10, true);
     EXPECT_FLOAT_EQ(p.Clock().timeLeft, 1.0f); // held by the tip
     p.slide.state = PanelState::SlidingOut;
@@ -480,12 +480,12 @@ TEST_F(BasketProgressTest, ClockCountsDownOnlyWhileItMayAndFailsAtZero)
     Run(10);
     EXPECT_EQ(sounds.Count("play 22"), 1);
 
-    Make(2);
+    Make(LevelKind::Points);
     goal->Add(5);
     Run(10);
     EXPECT_FLOAT_EQ(progress->Clock().timeLeft, 1.0f); // a done goal stops the clock
 
-    Make(2, true);
+    Make(LevelKind::Points, true);
     Run(100);
     EXPECT_FALSE(progress->failed); // relax mode: no clock
     EXPECT_TRUE(progress->AfterBonusDone());
@@ -495,7 +495,7 @@ TEST_F(BasketProgressTest, ExtraBasketBonusCountsEveryBasketAndEndsWhenOneLeaves
 {
     stage.spawnInterval = 0.1f;
     stage.startSpeed = stage.endSpeed = 200.0f;
-    BasketProgress& p = Make(0);
+    BasketProgress& p = Make(LevelKind::Conveyor);
     p.firstBasketDelay = 0.0f;
     Run(100);
     const size_t present = p.GetBaskets().size();
@@ -521,7 +521,7 @@ TEST_F(BasketProgressTest, ExtraBasketBonusCountsEveryBasketAndEndsWhenOneLeaves
 TEST_F(BasketProgressTest, AfterBonusRunsOnTheClockOnceTheGoalIsDone)
 {
     level.levelTime = 12.0f;
-    BasketProgress& p = Make(2);
+    BasketProgress& p = Make(LevelKind::Points);
     EXPECT_FALSE(p.AfterBonusDone());
     goal->Add(5);
     p.StartAfterBonus();
@@ -534,7 +534,7 @@ TEST_F(BasketProgressTest, AfterBonusRunsOnTheClockOnceTheGoalIsDone)
     EXPECT_EQ(sounds.Count("play 41"), 1);
     EXPECT_EQ(sounds.Count("unloop 41"), 1);
 
-    BasketProgress& conveyor = Make(0); // no clock: nothing to count, no looping sound
+    BasketProgress& conveyor = Make(LevelKind::Conveyor); // no clock: nothing to count, no looping sound
     EXPECT_TRUE(conveyor.AfterBonusDone());
     conveyor.StartAfterBonus();
     EXPECT_EQ(sounds.Count("play 41"), 1);
@@ -543,7 +543,7 @@ TEST_F(BasketProgressTest, AfterBonusRunsOnTheClockOnceTheGoalIsDone)
 TEST_F(BasketProgressTest, AMissedBasketLeavesItsPlaceAndTheOthersMoveUp)
 {
     stage.placeWait = 0.2f;
-    BasketProgress& p = Make(1);
+    BasketProgress& p = Make(LevelKind::Places);
     p.firstBasketDelay = 0.0f;
     for (int i = 0; i < 100 && p.GetBaskets().size() < 3; ++i)
         Run(1);
@@ -566,7 +566,7 @@ TEST_F(BasketProgressTest, AMissedBasketLeavesItsPlaceAndTheOthersMoveUp)
 
 TEST_F(BasketProgressTest, CollectedChipsFlyIntoTheBasketThatWantsThemAndFillIt)
 {
-    BasketProgress& p = Make(0);
+    BasketProgress& p = Make(LevelKind::Conveyor);
     p.firstBasketDelay = 0.0f;
     Run(1);
     OpenAll();
@@ -597,7 +597,7 @@ TEST_F(BasketProgressTest, CollectedChipsFlyIntoTheBasketThatWantsThemAndFillIt)
 TEST_F(BasketProgressTest, FlightsToABasketThatLeavesOrIsGoneEndWithoutScoring)
 {
     for (const bool deleted : {false, true}) {
-        BasketProgress& p = Make(0);
+        BasketProgress& p = Make(LevelKind::Conveyor);
         p.firstBasketDelay = 0.0f;
         Run(1);
         OpenAll();
@@ -618,7 +618,7 @@ TEST_F(BasketProgressTest, FlightsToABasketThatLeavesOrIsGoneEndWithoutScoring)
 
 TEST_F(BasketProgressTest, TheHornWaitsForAnOpenEntryThenSendsItsFlowersToThatBasket)
 {
-    BasketProgress& p = Make(0);
+    BasketProgress& p = Make(LevelKind::Conveyor);
     p.firstBasketDelay = 0.0f;
     Run(1);
     ASSERT_FALSE(p.GetBaskets().empty());

@@ -91,7 +91,7 @@ void ExpectNear(Rgb actual, Rgb expected, int tolerance, const char* what)
 }
 
 struct NoSounds : SoundSink {
-    void PlaySound(BoardSound) override {}
+    void PlaySound(SoundId) override {}
 };
 
 class BoardDisplayTest : public BoardEngineFixture {

@@ -21,8 +21,8 @@ using VantoranEngine::Model;
 namespace {
 
 struct RecordingSounds : SoundSink {
-    void PlaySound(BoardSound sound) override { played.push_back(sound); }
-    std::vector<BoardSound> played;
+    void PlaySound(SoundId sound) override { played.push_back(sound); }
+    std::vector<SoundId> played;
 };
 
 
@@ -120,7 +120,7 @@ TEST_F(CellDisplayTest, LayersBreakIntoFragmentsThatFlyOffAndGo)
     ASSERT_TRUE(cell->BreakLayer());
     EXPECT_TRUE(cell->layers.empty());
     EXPECT_FALSE(cell->BreakLayer());
-    EXPECT_EQ(sounds.played, (std::vector<BoardSound>{BoardSound::BreakCell, BoardSound::BreakCell}));
+    EXPECT_EQ(sounds.played, (std::vector<SoundId>{SoundId::BreakCell, SoundId::BreakCell}));
     EXPECT_EQ(score.total, 2 * 50 * 2);
 
     for (int i = 0; i < 400 && cell->FlyingPieces() > 0; ++i)
@@ -167,7 +167,7 @@ TEST_F(CellDisplayTest, PowerupBadgeBlinksThenGoesAndPickingUpActivatesIt)
     const size_t before = Listed();
     cell->SetPowerup(PowerupKind::Pause);
     EXPECT_EQ(Listed(), before + 2);
-    EXPECT_EQ(sounds.played.back(), BoardSound::PowerupAppear);
+    EXPECT_EQ(sounds.played.back(), SoundId::PowerupAppear);
     EXPECT_TRUE(Drawn(cell->powerupModels[0]));
     int toggles = 0;
     bool wasDrawn = true;

@@ -51,9 +51,9 @@ using P = ModelPlayer;
 namespace {
 
 struct Silent : LoopingSoundSink {
-    void PlaySound(BoardSound) override {}
-    void StopSound(BoardSound) override {}
-    void SetSoundLooping(BoardSound, bool) override {}
+    void PlaySound(SoundId) override {}
+    void StopSound(SoundId) override {}
+    void SetSoundLooping(SoundId, bool) override {}
 };
 
 struct RecordedCursor : CursorControl {
@@ -115,13 +115,13 @@ protected:
     // A conveyor level whose goal is one filled basket, its board waved in and its first basket open.
     bool StartBasketLevel()
     {
-        progress = LevelProgress{1u, 0, 0};
+        progress = LevelProgress{1u, GameFramework::LevelKind::Conveyor, 0};
         stage.basketPlaces = 3;
         stage.spawnInterval = 30.0f;
         stage.orderSizeLimit = 2;
         stage.startSpeed = stage.endSpeed = 2.0f;
         GameFramework::LevelInfo level;
-        level.levelKind = 0;
+        level.levelKind = GameFramework::LevelKind::Conveyor;
         level.goalCount = 1;
         level.orderEntryMin = 1;
         level.orderEntryMax = 3;
@@ -237,7 +237,7 @@ protected:
     BoardLayout layout;
     GameFramework::StageInfo stage;
     GameFramework::ScoreKeeper score;
-    LevelProgress progress{1000000u, 2, 0};
+    LevelProgress progress{1000000u, GameFramework::LevelKind::Points, 0};
     Silent sounds;
     NoGroups groups;
     EngineRandom random;

@@ -81,7 +81,7 @@ protected:
 
     GameFramework::StageInfo stage;
     GameFramework::ScoreKeeper score;
-    LevelProgress progress{1000u, 2, 0};
+    LevelProgress progress{1000u, GameFramework::LevelKind::Points, 0};
     Silent sounds;
     NoGroups groups;
     EngineRandom random;

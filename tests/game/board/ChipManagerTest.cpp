@@ -83,7 +83,7 @@ protected:
     GameSettings settings;
     GameFramework::StageInfo stage;
     GameFramework::ScoreKeeper score;
-    LevelProgress progress{100u, 2, 0};
+    LevelProgress progress{100u, GameFramework::LevelKind::Points, 0};
     PowerupManager powerups{sounds, 5.0f, 5.0f};
     EngineRandom random;
     ChipManager manager{context, settings, stage, score, progress, powerups, popups, sounds, random,

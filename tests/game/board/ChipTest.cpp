@@ -13,15 +13,15 @@
 
 using Petalwork::BasketHandle;
 using Petalwork::BoardPoint;
-using Petalwork::BoardSound;
+using Petalwork::SoundId;
 using Petalwork::Chip;
 using Petalwork::ChipState;
 
 namespace {
 
 struct RecordingSounds : Petalwork::SoundSink {
-    void PlaySound(BoardSound sound) override { played.push_back(sound); }
-    std::vector<BoardSound> played;
+    void PlaySound(SoundId sound) override { played.push_back(sound); }
+    std::vector<SoundId> played;
 };
 
 struct FakeBaskets : Petalwork::BasketTargets {
@@ -324,7 +324,7 @@ TEST_F(ChipTest, FlightFollowsTheBasketScoresOnceAndWaitsForTheTrail)
     EXPECT_FLOAT_EQ(chip->position.x, 650.0f);
     EXPECT_FLOAT_EQ(chip->position.y, 150.0f);
     EXPECT_EQ(baskets.scored, (std::vector<std::pair<uint32_t, unsigned>>{{4, 2}}));
-    EXPECT_EQ(sounds.played, std::vector<BoardSound>{BoardSound::FlowerToBasket});
+    EXPECT_EQ(sounds.played, std::vector<SoundId>{SoundId::FlowerToBasket});
     EXPECT_FALSE(chip->look.visible);
     EXPECT_EQ(chip->GetTrail(), nullptr); // deleted once its last particle died
     EXPECT_EQ(systems.systems.count, 0u);

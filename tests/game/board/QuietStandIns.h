@@ -8,7 +8,7 @@
 namespace BoardTests {
 
 struct Silent : Petalwork::SoundSink {
-    void PlaySound(Petalwork::BoardSound) override {}
+    void PlaySound(GameFramework::SoundId) override {}
 };
 
 struct NoGroups : Petalwork::ScoreGroups {

@@ -34,7 +34,7 @@ TEST_F(LevelCompleteDisplayTest, TheOrderParticlesBurstOverTheOrder)
     stage.flowerKinds = {0, 1, 2};
     GameFramework::LevelInfo level; // the stage's only level: the tally awards an order
     GameFramework::ScoreKeeper score;
-    LevelProgress progress{100u, 2, 0};
+    LevelProgress progress{100u, GameFramework::LevelKind::Points, 0};
     PowerupManager powerups{sounds, 5.0f, 5.0f};
     EngineRandom random;
     const GameSettings& settings = *bundle->settings;

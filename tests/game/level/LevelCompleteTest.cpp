@@ -22,9 +22,9 @@ using BoardTests::NoGroups;
 namespace {
 
 struct Recorder : SoundSink {
-    void PlaySound(BoardSound sound) override { played.push_back(static_cast<int>(sound)); }
-    int Count(int id) const { return static_cast<int>(std::count(played.begin(), played.end(), id)); }
-    std::vector<int> played;
+    void PlaySound(SoundId sound) override { played.push_back(sound); }
+    int Count(SoundId id) const { return static_cast<int>(std::count(played.begin(), played.end(), id)); }
+    std::vector<SoundId> played;
 };
 
 class LevelCompleteTest : public ::testing::Test {
@@ -68,7 +68,7 @@ protected:
     GameFramework::StageInfo stage;
     GameFramework::LevelInfo level;
     GameFramework::ScoreKeeper score;
-    LevelProgress progress{100u, 2, 0};
+    LevelProgress progress{100u, GameFramework::LevelKind::Points, 0};
     PowerupManager powerups{sounds, 5.0f, 5.0f};
     EngineRandom random;
     ChipManager chips{chipContext, settings, stage, score, progress, powerups, popups, sounds, random,
@@ -148,7 +148,7 @@ TEST_F(LevelCompleteTest, ItemsAppearOnTheSecondFrameOfPhaseTwoThenEveryInterval
     EXPECT_EQ(tally.ShownCount(), 0u);
     tally.Update(dt);
     EXPECT_EQ(tally.ShownCount(), 1u);
-    EXPECT_EQ(sounds.Count(40), 1);
+    EXPECT_EQ(sounds.Count(SoundId::AfterBonus), 1);
     // The interval of 0.5 s: not within five frames of 0.1 s, and once the timer has run below 0.
     for (int i = 0; i < 5; ++i) {
         tally.Update(dt);
@@ -162,8 +162,8 @@ TEST_F(LevelCompleteTest, ItemsAppearOnTheSecondFrameOfPhaseTwoThenEveryInterval
         tally.Update(dt);
     EXPECT_TRUE(tally.closing);
     EXPECT_TRUE(tally.done);
-    EXPECT_EQ(sounds.Count(54), 1);
-    EXPECT_EQ(sounds.Count(57), 0);
+    EXPECT_EQ(sounds.Count(SoundId::BasketFlyUp), 1);
+    EXPECT_EQ(sounds.Count(SoundId::Order), 0);
     EXPECT_FALSE(tally.HasOrder());
 }
 
@@ -213,7 +213,7 @@ TEST_F(LevelCompleteTest, TheRecordIsStoredAndTheLastLevelOfAStageEarnsItsOrder)
         for (int i = 0; i < 500 && !tally.done; ++i)
             tally.Update(dt);
         EXPECT_TRUE(tally.done) << c.bonuses;
-        EXPECT_EQ(sounds.Count(static_cast<int>(LevelComplete::orderSound)), 1) << c.bonuses;
+        EXPECT_EQ(sounds.Count(SoundId::Order), 1) << c.bonuses;
         sounds.played.clear();
     }
 }

@@ -265,7 +265,7 @@ TEST_F(GUIFlowerHouseTest, AClickPlantsOneFlowerThatBlinksAndTheHouseFinishesWit
     ClickAt({5.0f, 500.0f});
     EXPECT_EQ(profile->perStageValues, (std::vector<int32_t>{1, 0, 0, 0}));
     EXPECT_EQ(SavedCounts()[1], 0);
-    EXPECT_FALSE(Played(*sounds, 43));
+    EXPECT_FALSE(Played(*sounds, GameFramework::SoundId::FlowerHouse));
 
     // A click on flower 2 plants it for stage 1, saves and plays the sound; the burst sits on it.
     PointAt(OnFlower(2));
@@ -274,7 +274,7 @@ TEST_F(GUIFlowerHouseTest, AClickPlantsOneFlowerThatBlinksAndTheHouseFinishesWit
     Frame();
     EXPECT_EQ(profile->perStageValues, (std::vector<int32_t>{1, 1, 0, 0}));
     EXPECT_EQ(SavedCounts(), (std::vector<int32_t>{1, 1, 0, 0, 0, 0, 0, 0, 0}));
-    EXPECT_TRUE(Played(*sounds, 43));
+    EXPECT_TRUE(Played(*sounds, GameFramework::SoundId::FlowerHouse));
     EXPECT_EQ(WaitingNow(), Waiting({1}));
     const ParticleSystem& burst = *house_->GetPlantingEffect();
     EXPECT_EQ(burst.emitterShape, ParticleSystem::Box);

@@ -133,7 +133,7 @@ TEST_F(GUIGameLogicLoadingWindowTest, TheFlowerScreenClosesTheLevelLoadsAndItOpe
         Step(row.action);
         Check(row.expect);
     }
-    EXPECT_TRUE(Played(*sounds, 53));
+    EXPECT_TRUE(Played(*sounds, GameFramework::SoundId::FlowerScreenDisappear));
 }
 
 TEST_F(GUIGameLogicLoadingWindowTest, SkipModeLoadsInShowAndOpensTheScreenInsteadOfClosingIt)
@@ -160,7 +160,7 @@ TEST_F(GUIGameLogicLoadingWindowTest, SkipModeLoadsInShowAndOpensTheScreenInstea
         Check(row.expect);
     }
     EXPECT_FALSE(window->skip);
-    EXPECT_FALSE(Played(*sounds, 53));
+    EXPECT_FALSE(Played(*sounds, GameFramework::SoundId::FlowerScreenDisappear));
 }
 
 TEST_F(GUIGameLogicLoadingWindowTest, DestructionLeavesNoModelOrWindowBehind)

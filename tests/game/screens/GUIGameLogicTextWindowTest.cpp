@@ -181,7 +181,7 @@ TEST_F(GUIGameLogicTextWindowTest, LevelCompleteClosesTheFlowerScreenThenReports
     EXPECT_TRUE(level.IsStarted());
     EXPECT_TRUE(flowers.IsDrawn());
     EXPECT_EQ(flowers.GetCurrentAnimation(), FlowerScreen::appearAnimation);
-    EXPECT_TRUE(Played(*soundPlayer, 52));
+    EXPECT_TRUE(Played(*soundPlayer, GameFramework::SoundId::FlowerScreenAppear));
     EXPECT_EQ(level.result, 0);
     int frames = 0;
     while (level.result == 0 && frames < 40) {
@@ -190,7 +190,7 @@ TEST_F(GUIGameLogicTextWindowTest, LevelCompleteClosesTheFlowerScreenThenReports
     }
     EXPECT_EQ(level.result, 1);
     EXPECT_GE(frames, 9); // half a second of animation
-    EXPECT_FALSE(Played(*soundPlayer, 53));
+    EXPECT_FALSE(Played(*soundPlayer, GameFramework::SoundId::FlowerScreenDisappear));
 
     level.Hide();
     EXPECT_FALSE(flowers.IsDrawn());
@@ -229,7 +229,7 @@ TEST_F(GUIGameLogicTextWindowTest, StageCompleteReportsAsTheFlowersOpenAndLeaves
     Frames(10, update);
     PressKey(update);
     EXPECT_TRUE(flowers.IsDrawn());
-    EXPECT_TRUE(Played(*soundPlayer, 52));
+    EXPECT_TRUE(Played(*soundPlayer, GameFramework::SoundId::FlowerScreenAppear));
     int frames = 0;
     while (stage.result == 0 && frames < 40) {
         EXPECT_EQ(flowers.GetCurrentAnimation(), FlowerScreen::appearAnimation);
@@ -239,7 +239,7 @@ TEST_F(GUIGameLogicTextWindowTest, StageCompleteReportsAsTheFlowersOpenAndLeaves
     ASSERT_EQ(stage.result, 1);
     EXPECT_EQ(flowers.GetCurrentAnimation(), FlowerScreen::disappearAnimation);
     EXPECT_TRUE(flowers.IsPlaying());
-    EXPECT_TRUE(Played(*soundPlayer, 53));
+    EXPECT_TRUE(Played(*soundPlayer, GameFramework::SoundId::FlowerScreenDisappear));
 
     stage.Hide();
     EXPECT_FALSE(stage.GetOverlay()->visible);

@@ -137,7 +137,7 @@ TEST_F(GUIGameLogicWindowDisplayTest, ALevelInPlayShowsTheBoardBothConveyorsAndT
 
     // A level of two conveyors without tips.
     const GameFramework::LevelPosition position{3, 4};
-    ASSERT_EQ(levels->GetLevel(position).levelKind, 8);
+    ASSERT_EQ(levels->GetLevel(position).levelKind, GameFramework::LevelKind::TwoConveyors);
     windows = std::make_unique<LevelWindowSet>(*data, engine.get(), "ru");
     level = std::make_unique<GameLogic>(levels->GetLevel(position), levels->GetStage(position.stage), 2, *engine,
                                         nullptr, *data, nullptr, profiles.get(), nullptr, *windows);
@@ -192,7 +192,8 @@ TEST_F(GUIGameLogicWindowDisplayTest, ALevelInPlayShowsTheBoardBothConveyorsAndT
     }
     for (uint32_t i = 0; i < panel->GetGoalWindow()->GetTextCount(); ++i)
         goalQueued = goalQueued || panel->GetGoalWindow()->GetTextItem(i).text ==
-                                       GUIGameLogicWindow::GoalText(8, level->GetLevelProgress().count,
+                                       GUIGameLogicWindow::GoalText(GameFramework::LevelKind::TwoConveyors,
+                                                                    level->GetLevelProgress().count,
                                                                     level->GetLevelProgress().goal);
     EXPECT_TRUE(goalQueued);
     windows->Update();

@@ -109,10 +109,10 @@ protected:
         stage.flowerKinds = {4, 5, 6};
         levelInfo.stageIndex = 1;
         levelInfo.levelIndex = 1;
-        levelInfo.levelKind = 5;
+        levelInfo.levelKind = GameFramework::LevelKind::Frozen;
         levelInfo.goalCount = 20;
         level = std::make_unique<GameFramework::GameLogicBase>(*engine, nullptr, &stage, &levelInfo, 2);
-        progress = std::make_unique<Petalwork::LevelProgress>(20, 5, 0);
+        progress = std::make_unique<Petalwork::LevelProgress>(20, GameFramework::LevelKind::Frozen, 0);
         popups = std::make_unique<Petalwork::ScoreManager>(*gui->GetTextManager(), Petalwork::PopupSettings{});
         GameFramework::ProfileBase* profile = profiles->CreateProfile(u"Player");
         profile->totalScore = 500;
@@ -185,17 +185,18 @@ protected:
 TEST_F(GUIGameLogicWindowTest, GoalTextAndFraction)
 {
     struct Case {
-        int32_t kind;
+        GameFramework::LevelKind kind;
         uint32_t count, goal;
         std::u16string text;
         float fraction;
     };
-    const Case cases[] = {{2, 999, 1000, u"99%", 0.999f},
-                          {2, 0, 1000, u"0%", 0.0f},
-                          {5, 7, 20, u"7\\20", 0.35f},
-                          {0, 25, 20, u"25\\20", 1.25f},
-                          {10, 3, 3, u"3\\3", 1.0f},
-                          {2, 0, 0, u"100%", 1.0f}}; // a goal of 0 never divides
+    using K = GameFramework::LevelKind;
+    const Case cases[] = {{K::Points, 999, 1000, u"99%", 0.999f},
+                          {K::Points, 0, 1000, u"0%", 0.0f},
+                          {K::Frozen, 7, 20, u"7\\20", 0.35f},
+                          {K::Conveyor, 25, 20, u"25\\20", 1.25f},
+                          {K::TargetFlowers, 3, 3, u"3\\3", 1.0f},
+                          {K::Points, 0, 0, u"100%", 1.0f}}; // a goal of 0 never divides
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);
         EXPECT_EQ(GUIGameLogicWindow::GoalText(c.kind, c.count, c.goal), c.text);
@@ -286,7 +287,7 @@ TEST_F(GUIGameLogicWindowTest, CountersScoreGoalBarAndCaption)
 
     // The target-flower goal shows the flower icon instead.
     panel->Hide();
-    progress->goalKind = GUIGameLogicWindow::targetGoalKind;
+    progress->goalKind = GameFramework::LevelKind::TargetFlowers;
     progress->targetKind = 2;
     panel->Attach(Parts());
     EXPECT_TRUE(Drawn(panel->GetFlowerIcon()));

@@ -158,10 +158,10 @@ TEST_F(GUIOptionsWindowTest, HeldSoundThumbKeepsTheSamplePlayingUntilReleased)
     Platform::Test::InjectMouseButton(0, true);
     Frames(3, update);
     EXPECT_TRUE(options->GetSoundSlider()->GetThumb()->pressed);
-    EXPECT_EQ(player->GetSoundState(0), 0);
+    EXPECT_EQ(player->GetSoundState(GameFramework::SoundId::VolumeSlider), 0);
     Platform::Test::InjectMouseButton(0, false);
     Frames(2, update);
-    EXPECT_NE(player->GetSoundState(0), 0);
+    EXPECT_NE(player->GetSoundState(GameFramework::SoundId::VolumeSlider), 0);
 }
 
 TEST_F(GUIOptionsWindowTest, InLevelMenuAppliesFullScreenAtOnceAndReturnWins)

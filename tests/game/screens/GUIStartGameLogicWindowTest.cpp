@@ -260,7 +260,7 @@ TEST_F(GUIStartGameLogicWindowTest, ADayUpToTheBestStageMovesTheProfileThere)
         EXPECT_EQ(screen->GetCurrentDay(), static_cast<int32_t>(c.stage));
         EXPECT_TRUE(Drawn(screen->GetCircleModels()[c.stage]));
     }
-    EXPECT_TRUE(Played(*sounds, GUIStartGameLogicWindow::circleSound));
+    EXPECT_TRUE(Played(*sounds, GameFramework::SoundId::Circle));
 }
 
 TEST_F(GUIStartGameLogicWindowTest, NoDayOrButtonCountsAfterStart)
@@ -427,8 +427,8 @@ TEST_F(GUIStartGameLogicWindowTest, AStageChangeCrossesTheOldDayThenCirclesTheNe
         EXPECT_TRUE(Drawn(screen->GetCalendarModel()));
         Frames(30, update);
         const size_t day = c.next.stage;
-        EXPECT_EQ(Played(*sounds, GUIStartGameLogicWindow::crossSound), c.cross);
-        EXPECT_TRUE(Played(*sounds, GUIStartGameLogicWindow::circleSound));
+        EXPECT_EQ(Played(*sounds, GameFramework::SoundId::Cross), c.cross);
+        EXPECT_TRUE(Played(*sounds, GameFramework::SoundId::Circle));
         if (c.cross) {
             EXPECT_TRUE(Drawn(screen->GetCrossModels()[day - 1]));
         }

@@ -102,10 +102,10 @@ protected:
     }
 
     // Whether a voice of the id has been started.
-    static bool Played(const GameFramework::SoundPlayer& player, int32_t id)
+    static bool Played(const GameFramework::SoundPlayer& player, GameFramework::SoundId id)
     {
         for (const auto& voice : player.voices)
-            if (voice->soundId == id && voice->lastStart != 0.0f)
+            if (voice->soundId == GameFramework::ToInt(id) && voice->lastStart != 0.0f)
                 return true;
         return false;
     }

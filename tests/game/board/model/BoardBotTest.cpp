@@ -25,7 +25,7 @@ GameFramework::StageInfo StageFor(int board)
     GameFramework::StageInfo stage;
     stage.flowerKindCount = 4 + board % 4;
     stage.volumeBombsAllowed = stage.lineBombsAllowed = stage.randomDestructionAllowed = true;
-    stage.powerupKinds = {1, 2, 3, 4};
+    stage.powerupKinds = {PowerupKind::Horn, PowerupKind::Pause, PowerupKind::Tornado, PowerupKind::DoubleChip};
     stage.powerupIntervalMin = 1.0f;
     stage.powerupIntervalMax = 3.0f;
     stage.powerupLifetime = 4.0f;
@@ -72,7 +72,8 @@ TEST_F(BoardBotTest, RandomSwapsOverEveryDefaultBoardAlwaysSettle)
     std::sort(names.begin(), names.end());
     ASSERT_FALSE(names.empty());
 
-    const int32_t levelKinds[] = {0, 2, 7, 9, 6, 4};
+    const LevelKind levelKinds[] = {LevelKind::Conveyor,   LevelKind::Points, LevelKind::Layers,
+                                    LevelKind::TwoColumns, LevelKind::Chains, LevelKind::BonusEffects};
     int played = 0;
     for (size_t b = 0; b < names.size(); ++b) {
         const BoardLayout layout = BoardLayout::Load(&game, names[b]);

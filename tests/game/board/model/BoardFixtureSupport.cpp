@@ -19,11 +19,11 @@ uint32_t SeededRandom::Next()
     return VantoranEngine::Random();
 }
 
-int RecordingSounds::Count(int id) const
+int RecordingSounds::Count(SoundId id) const
 {
     int n = 0;
     for (const int s : played)
-        n += s == id ? 1 : 0;
+        n += s == GameFramework::ToInt(id) ? 1 : 0;
     return n;
 }
 
@@ -257,7 +257,7 @@ Token Parse(const std::string& text)
 
 } // namespace
 
-Board::Board(const std::vector<std::string>& rows, unsigned kinds, int32_t levelKind) : settings(DefaultSettings())
+Board::Board(const std::vector<std::string>& rows, unsigned kinds, LevelKind levelKind) : settings(DefaultSettings())
 {
     stage.flowerKindCount = static_cast<int32_t>(kinds);
     stage.volumeBombsAllowed = stage.lineBombsAllowed = stage.randomDestructionAllowed = true;
@@ -341,12 +341,12 @@ Board::Board(const std::vector<std::string>& rows, unsigned kinds, int32_t level
     chips->waveRadius = 400.0f;
 }
 
-Board::Board(const BoardLayout& layout_, const GameFramework::StageInfo& stage_, int32_t levelKind, uint32_t seed)
+Board::Board(const BoardLayout& layout_, const GameFramework::StageInfo& stage_, LevelKind levelKind, uint32_t seed)
     : Board(layout_, stage_, levelKind, seed, DefaultSettings())
 {
 }
 
-Board::Board(const BoardLayout& layout_, const GameFramework::StageInfo& stage_, int32_t levelKind, uint32_t seed,
+Board::Board(const BoardLayout& layout_, const GameFramework::StageInfo& stage_, LevelKind levelKind, uint32_t seed,
              const GameSettings& settings_)
     : settings(settings_), stage(stage_), layout(layout_)
 {
@@ -356,7 +356,7 @@ Board::Board(const BoardLayout& layout_, const GameFramework::StageInfo& stage_,
     connections->FixBoard(true);
 }
 
-void Board::Build(int32_t levelKind)
+void Board::Build(LevelKind levelKind)
 {
     constexpr int32_t eventPoints[6] = {10, 200, 300, 500, 300, 400};
     progress = std::make_unique<LevelProgress>(1000000u, levelKind, 0);

@@ -36,9 +36,9 @@ public:
 
 class RecordingSounds : public SoundSink {
 public:
-    void PlaySound(BoardSound sound) override { played.push_back(static_cast<int>(sound)); }
-    int Count(int id) const;
-    std::vector<int> played;
+    void PlaySound(SoundId sound) override { played.push_back(static_cast<int>(sound)); }
+    int Count(SoundId id) const;
+    std::vector<int> played; // the ids as numbers
 };
 
 class RecordingGroups : public ScoreGroups {
@@ -124,11 +124,11 @@ protected:
 class Board {
 public:
     // `rows` as described above; `kinds` the stage's flower kinds.
-    Board(const std::vector<std::string>& rows, unsigned kinds, int32_t levelKind = 2);
+    Board(const std::vector<std::string>& rows, unsigned kinds, LevelKind levelKind = LevelKind::Points);
     // A board from a layout (for instance one of the default data's boards).
-    Board(const BoardLayout& layout, const GameFramework::StageInfo& stage, int32_t levelKind, uint32_t seed);
+    Board(const BoardLayout& layout, const GameFramework::StageInfo& stage, LevelKind levelKind, uint32_t seed);
     // The same under other settings (for instance those of the default data's game.ini).
-    Board(const BoardLayout& layout, const GameFramework::StageInfo& stage, int32_t levelKind, uint32_t seed,
+    Board(const BoardLayout& layout, const GameFramework::StageInfo& stage, LevelKind levelKind, uint32_t seed,
           const GameSettings& settings);
 
     // The cell at (row, column) of the text.
@@ -157,7 +157,7 @@ public:
     float dt = 1.0f / 60.0f;
 
 private:
-    void Build(int32_t levelKind);
+    void Build(LevelKind levelKind);
 };
 
 GameSettings DefaultSettings();

@@ -74,7 +74,7 @@ TEST(CellManagerTest, ASwapThatMatchesIsResolvedAndTheNextMoveCountsItsComboFrom
     ASSERT_EQ(board.cells->swapPairs.size(), 1u);
     EXPECT_TRUE(board.At(1, 1).swapPending);
     ASSERT_GT(board.Settle(), 0);
-    EXPECT_EQ(board.sounds.Count(8), 1);
+    EXPECT_EQ(board.sounds.Count(SoundId::Score), 1);
     EXPECT_EQ(board.cells->combo, 0u);
     EXPECT_LT(board.cells->moveEndDelay, 0.0f);
     EXPECT_TRUE(board.groups.bonusKeys.empty()); // six chips earn no flower combo bonus
@@ -82,7 +82,7 @@ TEST(CellManagerTest, ASwapThatMatchesIsResolvedAndTheNextMoveCountsItsComboFrom
     // A second move with one match: its first tail plays no combo sound.
     board.sounds.played.clear();
     board.cells->ResolveCut(true);
-    EXPECT_EQ(board.sounds.Count(14), 0);
+    EXPECT_EQ(board.sounds.Count(SoundId::ScoreCombo2), 0);
     EXPECT_EQ(board.cells->combo, 1u);
 }
 
@@ -100,7 +100,7 @@ TEST(CellManagerTest, ASwapThatMatchesNothingGoesBackWithItsSound)
     Board board({"Y A Z B", "Z B Y Z", "Y Z C Y"}, 8);
     ChipLogic* a = board.At(0, 1).chip;
     Swap(board, board.At(0, 1), board.At(1, 1));
-    EXPECT_EQ(board.sounds.Count(6), 1);
+    EXPECT_EQ(board.sounds.Count(SoundId::Unswap), 1);
     EXPECT_EQ(board.At(0, 1).chip, a);
     EXPECT_EQ(a->state, ChipState::SwapBack);
     EXPECT_FALSE(board.At(0, 1).swapPending);
@@ -118,18 +118,18 @@ TEST(CellManagerTest, FrozenChipsAndStonesAreNeverSelected)
     EXPECT_EQ(board.cells->selected, nullptr);
     board.Click(board.At(0, 2));
     EXPECT_EQ(board.cells->selected, &board.At(0, 2));
-    EXPECT_EQ(board.sounds.Count(5), 1);
+    EXPECT_EQ(board.sounds.Count(SoundId::Select), 1);
 }
 
 TEST(CellManagerTest, AMoveOfThreeChainedMatchesShowsItsCaptionOnce)
 {
-    Board board({"Y Z Y", "Z Y Z"}, 5, 6);
+    Board board({"Y Z Y", "Z Y Z"}, 5, LevelKind::Chains);
     board.cells->combo = 2;
     board.cells->ResolveCut(true);
     for (int i = 0; i < 60; ++i)
         board.Frame();
     EXPECT_EQ(board.groups.combos, std::vector<int>{2});
-    EXPECT_EQ(board.sounds.Count(21), 1);
+    EXPECT_EQ(board.sounds.Count(SoundId::ChainReaction), 1);
     EXPECT_EQ(board.progress->count, 1u);
     EXPECT_EQ(board.cells->combo, 0u);
     EXPECT_EQ(board.cells->matchCounter, 1);
@@ -190,7 +190,7 @@ TEST(CellManagerTest, ABoardWithoutMovesIsRepairedAndSaysSoForOneFrame)
     board.cells->nothingToResolve = true;
     board.Frame();
     EXPECT_TRUE(board.cells->noMoreMoves);
-    EXPECT_EQ(board.sounds.Count(24), 1);
+    EXPECT_EQ(board.sounds.Count(SoundId::NoMoreMoves), 1);
     EXPECT_TRUE(board.chips->whirlActive);
     board.Frame();
     EXPECT_FALSE(board.cells->noMoreMoves);
@@ -204,7 +204,7 @@ TEST(CellManagerTest, SetUpStopsWhenNoCellIsLeftForStonesOrIce)
     GameFramework::StageInfo stage = text.stage;
     stage.stonesAtStart = 10;
     stage.frozenAtStart = 2;
-    Board board(text.layout, stage, 2, 5);
+    Board board(text.layout, stage, LevelKind::Points, 5);
     int stones = 0;
     for (CellLogic* c : board.cells->cells)
         stones += c->chip && c->chip->IsStone() ? 1 : 0;
@@ -216,24 +216,24 @@ TEST(CellManagerTest, SetUpStopsWhenNoCellIsLeftForStonesOrIce)
 TEST(CellManagerTest, PowerupsAllowedByLevelKindAndRelaxMode)
 {
     struct Case {
-        int32_t levelKind;
+        LevelKind levelKind;
         bool relax;
         std::vector<PowerupKind> allowed;
     };
     using P = PowerupKind;
     const Case cases[] = {
-        {0, false, {P::Horn, P::Pause, P::Tornado, P::DoubleChip}},
-        {9, false, {P::Pause, P::DoubleChip}},
-        {2, false, {P::Pause, P::DoubleChip}},
-        {0, true, {P::Horn, P::Tornado, P::DoubleChip}},
+        {LevelKind::Conveyor, false, {P::Horn, P::Pause, P::Tornado, P::DoubleChip}},
+        {LevelKind::TwoColumns, false, {P::Pause, P::DoubleChip}},
+        {LevelKind::Points, false, {P::Pause, P::DoubleChip}},
+        {LevelKind::Conveyor, true, {P::Horn, P::Tornado, P::DoubleChip}},
     };
     for (const Case& test : cases) {
         Board text({"A B", "B A"}, 3, test.levelKind);
-        text.stage.powerupKinds = {1, 2, 3, 4};
+        text.stage.powerupKinds = {PowerupKind::Horn, PowerupKind::Pause, PowerupKind::Tornado, PowerupKind::DoubleChip};
         std::vector<std::unique_ptr<CellLogic>> none;
         CellManagerLogic manager(std::move(none), text.layout, text.settings, text.stage, test.relax, *text.chips,
                                  *text.progress, *text.powerups, text.groups, text.sounds, *text.random);
-        EXPECT_EQ(manager.allowedPowerups, test.allowed) << test.levelKind;
+        EXPECT_EQ(manager.allowedPowerups, test.allowed) << GameFramework::ToInt(test.levelKind);
     }
 }
 
@@ -263,7 +263,7 @@ TEST(CellManagerTest, DraggingFromTheSelectedCellSwapsWithANeighbourOrMovesTheSe
         board.Frame(); // released
         const CellLogic* expected = c.selected ? &board.At(c.selected->first, c.selected->second) : nullptr;
         EXPECT_EQ(board.cells->selected, expected) << c.row << c.column;
-        EXPECT_EQ(board.sounds.Count(5), c.selectSounds) << c.row << c.column;
+        EXPECT_EQ(board.sounds.Count(SoundId::Select), c.selectSounds) << c.row << c.column;
     }
 
     // Held without a selection, the button selects nothing.
@@ -306,8 +306,11 @@ TEST(CellManagerTest, TheHintShowsTheHintLinksChipsEachTimeItsDelayRunsOut)
 
 TEST(CellManagerTest, APowerupIsPlacedWhenItsTimerRunsOutInBasketLevelsOnly)
 {
-    for (const int32_t levelKind : {0, 1, 8, 9, 2, 3, 6, 7, 10}) {
-        const bool places = levelKind == 0 || levelKind == 1 || levelKind == 8 || levelKind == 9;
+    using K = LevelKind;
+    for (const LevelKind levelKind : {K::Conveyor, K::Places, K::TwoConveyors, K::TwoColumns, K::Points, K::Stones,
+                                      K::Chains, K::Layers, K::TargetFlowers}) {
+        const bool places = levelKind == K::Conveyor || levelKind == K::Places || levelKind == K::TwoConveyors ||
+                            levelKind == K::TwoColumns;
         Board board({"Y Z Y", "Z Y Z"}, 5, levelKind);
         board.dt = 0.125f;
         board.stage.powerupIntervalMin = 2.0f;
@@ -317,10 +320,10 @@ TEST(CellManagerTest, APowerupIsPlacedWhenItsTimerRunsOutInBasketLevelsOnly)
         board.cells->powerupTimer = 0.5f;
         for (int frame = 0; frame < 3; ++frame)
             board.Frame();
-        EXPECT_EQ(CellsWithPowerups(board), 0) << levelKind; // 0.125 s still to run
+        EXPECT_EQ(CellsWithPowerups(board), 0) << GameFramework::ToInt(levelKind); // 0.125 s still to run
         for (int frame = 0; frame < 3; ++frame)
             board.Frame();
-        ASSERT_EQ(CellsWithPowerups(board), places ? 1 : 0) << levelKind;
+        ASSERT_EQ(CellsWithPowerups(board), places ? 1 : 0) << GameFramework::ToInt(levelKind);
         if (!places)
             continue;
         for (const CellLogic* cell : board.cells->cells) {
@@ -331,14 +334,14 @@ TEST(CellManagerTest, APowerupIsPlacedWhenItsTimerRunsOutInBasketLevelsOnly)
             EXPECT_GT(cell->powerupTimeLeft, 9.0f);
         }
         // The next one comes 2 to 3 s later.
-        EXPECT_GE(board.cells->powerupTimer, 2.0f - 2 * board.dt) << levelKind;
-        EXPECT_LT(board.cells->powerupTimer, 3.0f) << levelKind;
+        EXPECT_GE(board.cells->powerupTimer, 2.0f - 2 * board.dt) << GameFramework::ToInt(levelKind);
+        EXPECT_LT(board.cells->powerupTimer, 3.0f) << GameFramework::ToInt(levelKind);
     }
 }
 
 TEST(CellManagerTest, PowerupPlacementGivesUpAfterAThousandTries)
 {
-    Board board({"Y Z Y", "Z Y Z"}, 5, 0);
+    Board board({"Y Z Y", "Z Y Z"}, 5, LevelKind::Conveyor);
     board.stage.powerupIntervalMin = board.stage.powerupIntervalMax = 2.0f;
     board.cells->allowedPowerups = {PowerupKind::Horn};
     for (CellLogic* cell : board.cells->cells)

@@ -83,7 +83,7 @@ TEST(ChipCollectionTest, LineEffectsAimAtTheFarthestChosenChips)
 
 TEST(ChipCollectionTest, FrozenChipsAndStonesScoreTheirEventsAndCount)
 {
-    Board board({"A* S B", "C D E"}, 5, 5);
+    Board board({"A* S B", "C D E"}, 5, LevelKind::Frozen);
     board.progress->goal = 10;
     ChipLogic& frozen = Collect(board, 0, 0);
     EXPECT_EQ(frozen.points, 310);
@@ -109,7 +109,7 @@ TEST(ChipCollectionTest, TheDoubleChipCopyIsCollectedLikeItsOriginalButLeavesThe
     // through the original. A flower of the target kind counts twice.
     struct Case {
         const char* chip;
-        int32_t goalKind;
+        LevelKind goalKind;
         int copyPoints;
         unsigned stonesCollected;
         unsigned frozenCollected;
@@ -119,9 +119,9 @@ TEST(ChipCollectionTest, TheDoubleChipCopyIsCollectedLikeItsOriginalButLeavesThe
         size_t flights; // the thawed original stays
     };
     const Case cases[] = {
-        {"S", 3, 410, 2, 0, 1, 0, 1, 2},
-        {"A*", 5, 10, 0, 1, 0, 1, 1, 1},
-        {"A", LevelProgress::targetKindGoal, 10, 0, 0, 0, 0, 2, 2},
+        {"S", LevelKind::Stones, 410, 2, 0, 1, 0, 1, 2},
+        {"A*", LevelKind::Frozen, 10, 0, 1, 0, 1, 1, 1},
+        {"A", LevelKind::TargetFlowers, 10, 0, 0, 0, 0, 2, 2},
     };
     for (const Case& c : cases) {
         Board board({std::string(c.chip) + " B C", "D E F"}, 5, c.goalKind);

@@ -131,7 +131,7 @@ TEST(ChipManagerTest, TheHornWaitsForABasketThenSendsFlowersOnItsClock)
     EXPECT_TRUE(flower.hornChip);
     EXPECT_EQ(flower.flowerKind, 3u);
     EXPECT_EQ(flower.state, ChipState::Flight);
-    EXPECT_EQ(board.sounds.Count(36), 3);
+    EXPECT_EQ(board.sounds.Count(SoundId::HornFlowerAppear), 3);
 
     // A second horn while this one blows is dropped.
     board.powerups->hornPending = true;

@@ -164,7 +164,7 @@ TEST(ConnectionManagerTest, RemovalQueuesItsSoundsOnceEachInOrder)
         ASSERT_TRUE(board.connections->MarkAll(true)) << test.name;
         board.connections->RemoveMatched(test.combo);
         std::vector<int> queued;
-        for (const BoardSound s : board.connections->soundQueue)
+        for (const SoundId s : board.connections->soundQueue)
             queued.push_back(static_cast<int>(s));
         EXPECT_EQ(queued, test.sounds) << test.name;
     }
@@ -173,7 +173,7 @@ TEST(ConnectionManagerTest, RemovalQueuesItsSoundsOnceEachInOrder)
 TEST(ConnectionManagerTest, RemovalBreaksLayersUnderRemovedChipsAndCountsTheLayerGoal)
 {
     {
-        Board board({"Ad At Ad Y", "Y Z Y Z"}, 5, 7);
+        Board board({"Ad At Ad Y", "Y Z Y Z"}, 5, LevelKind::Layers);
         board.progress->goal = 2;
         board.connections->MarkAll(true);
         EXPECT_EQ(board.connections->RemoveMatched(false), 3u);

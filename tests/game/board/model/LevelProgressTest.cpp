@@ -9,27 +9,28 @@
 #include <string>
 #include <vector>
 
+using GameFramework::LevelKind;
 using Petalwork::LevelProgress;
 
 TEST(LevelProgressTest, AddFollowsTheGoalTable)
 {
     const struct {
         const char* what;
-        int32_t kind;
+        LevelKind kind;
         uint32_t goal;
         std::vector<uint32_t> calls;
         uint32_t count;
         bool done;
     } cases[] = {
-        {"counts up", 3, 5, {1, 1}, 2, false},
-        {"a score jump clamps", 2, 3000, {1000, 2500}, 3000, true},
-        {"a huge jump clamps", 2, 10, {5, 0xFFFFFFFFu}, 10, true},
-        {"goal 0 waits for the first event", 0, 0, {}, 0, false},
-        {"goal 0 done by the first event", 0, 0, {1}, 0, true},
-        {"target kind counts one per chip", 10, 5, {2, 2, 2}, 3, false},
-        {"other kinds count nothing", 10, 5, {0, 1, 3, 9}, 0, false},
-        {"goal 0 in kind 10 done by any call", 10, 0, {4}, 0, true},
-        {"nothing changes once done", 5, 2, {1, 1, 1, 1}, 2, true},
+        {"counts up", LevelKind::Stones, 5, {1, 1}, 2, false},
+        {"a score jump clamps", LevelKind::Points, 3000, {1000, 2500}, 3000, true},
+        {"a huge jump clamps", LevelKind::Points, 10, {5, 0xFFFFFFFFu}, 10, true},
+        {"goal 0 waits for the first event", LevelKind::Conveyor, 0, {}, 0, false},
+        {"goal 0 done by the first event", LevelKind::Conveyor, 0, {1}, 0, true},
+        {"target kind counts one per chip", LevelKind::TargetFlowers, 5, {2, 2, 2}, 3, false},
+        {"other kinds count nothing", LevelKind::TargetFlowers, 5, {0, 1, 3, 9}, 0, false},
+        {"goal 0 in kind 10 done by any call", LevelKind::TargetFlowers, 0, {4}, 0, true},
+        {"nothing changes once done", LevelKind::Frozen, 2, {1, 1, 1, 1}, 2, true},
     };
     for (const auto& c : cases) {
         LevelProgress progress(c.goal, c.kind, 2);
@@ -43,14 +44,14 @@ TEST(LevelProgressTest, AddFollowsTheGoalTable)
 
 TEST(LevelProgressTest, IdleTimeRestartsOnlyWhenTheCountGrows)
 {
-    LevelProgress progress(10, 10, 1);
+    LevelProgress progress(10, LevelKind::TargetFlowers, 1);
     progress.idleTime = 4.0f;
     progress.Add(0);
     EXPECT_EQ(progress.idleTime, 4.0f);
     progress.Add(1);
     EXPECT_EQ(progress.idleTime, 0.0f);
 
-    LevelProgress layers(6, 7, 0);
+    LevelProgress layers(6, LevelKind::Layers, 0);
     layers.Add(6);
     layers.idleTime = 2.0f;
     layers.Reset();
@@ -64,16 +65,19 @@ TEST(LevelProgressTest, TheRecordsGiveGoalKindAndTarget)
 {
     GameFramework::LevelInfo level;
     level.goalCount = 25;
-    level.levelKind = 10;
+    level.levelKind = LevelKind::TargetFlowers;
     GameFramework::StageInfo stage;
     stage.flowerKinds = {0, 1, 3, 4, 5};
     // The target is a flower kind of the stage (an index into its list, not the picture frame it names),
     // and the draw picks it for every level, whatever its kind.
     const struct {
         uint32_t random;
-        int32_t kind;
+        LevelKind kind;
         int32_t target;
-    } cases[] = {{32767, 10, 2}, {4, 10, 4}, {5, 10, 0}, {9, 2, 4}};
+    } cases[] = {{32767, LevelKind::TargetFlowers, 2},
+                   {4, LevelKind::TargetFlowers, 4},
+                   {5, LevelKind::TargetFlowers, 0},
+                   {9, LevelKind::Points, 4}};
     for (const auto& c : cases) {
         level.levelKind = c.kind;
         LevelProgress progress(level, stage, c.random);
@@ -85,8 +89,7 @@ TEST(LevelProgressTest, TheRecordsGiveGoalKindAndTarget)
     }
 }
 
-// Stones (kind 3) and bonus effects (kind 4) count where the board collects them; each only in its own
-// kind, and the double chip's copy of a stone is no second stone.
+// Stones and bonus effects count where the board collects them; each only in its own goal kind, and the double chip's copy of a stone is no second stone.
 TEST(LevelProgressTest, StonesAndBonusEffectsCountTowardTheirGoals)
 {
     const std::vector<std::string> stoneRows = {"S A B", "C D E"};
@@ -94,20 +97,20 @@ TEST(LevelProgressTest, StonesAndBonusEffectsCountTowardTheirGoals)
     const std::vector<std::string> chainRows = {"B C D E F", "G H I J K", "L2 M1 N O P", "Q R S T U", "V W X Y Z"};
     const struct {
         const char* what;
-        int32_t kind;
+        LevelKind kind;
         const std::vector<std::string>& rows;
         int row, column;
         bool doubleChip;
         uint32_t count;
     } cases[] = {
-        {"a stone", 3, stoneRows, 0, 0, false, 1},
-        {"a doubled stone", 3, stoneRows, 0, 0, true, 1},
-        {"a flower", 3, stoneRows, 0, 1, false, 0},
-        {"a stone in the effects goal", 4, stoneRows, 0, 0, false, 0},
-        {"a bomb", 4, bombRows, 2, 2, false, 1},
-        {"a bomb firing another", 4, chainRows, 2, 0, false, 2},
-        {"a flower", 4, stoneRows, 0, 1, false, 0},
-        {"a bomb in the stones goal", 3, bombRows, 2, 2, false, 0},
+        {"a stone", LevelKind::Stones, stoneRows, 0, 0, false, 1},
+        {"a doubled stone", LevelKind::Stones, stoneRows, 0, 0, true, 1},
+        {"a flower", LevelKind::Stones, stoneRows, 0, 1, false, 0},
+        {"a stone in the effects goal", LevelKind::BonusEffects, stoneRows, 0, 0, false, 0},
+        {"a bomb", LevelKind::BonusEffects, bombRows, 2, 2, false, 1},
+        {"a bomb firing another", LevelKind::BonusEffects, chainRows, 2, 0, false, 2},
+        {"a flower", LevelKind::BonusEffects, stoneRows, 0, 1, false, 0},
+        {"a bomb in the stones goal", LevelKind::Stones, bombRows, 2, 2, false, 0},
     };
     for (const auto& c : cases) {
         BoardFixtures::Board board(c.rows, 26, c.kind);
@@ -115,7 +118,7 @@ TEST(LevelProgressTest, StonesAndBonusEffectsCountTowardTheirGoals)
         Petalwork::ChipLogic& chip = board.ChipAt(c.row, c.column);
         chip.marked = true;
         board.chips->Collect(chip, false);
-        EXPECT_EQ(board.progress->count, c.count) << c.what << " in kind " << c.kind;
+        EXPECT_EQ(board.progress->count, c.count) << c.what << " in kind " << GameFramework::ToInt(c.kind);
     }
 }
 
@@ -124,8 +127,8 @@ TEST(LevelProgressTest, StonesAndBonusEffectsCountTowardTheirGoals)
 TEST(LevelProgressTest, TheLayerGoalIsTheBoardsLayerCount)
 {
     const std::vector<std::string> rows = {"Ad Bt C", "D! Et Fd"};
-    const BoardFixtures::Board layers(rows, 6, 7);
+    const BoardFixtures::Board layers(rows, 6, LevelKind::Layers);
     EXPECT_EQ(layers.progress->goal, 6u);
-    const BoardFixtures::Board points(rows, 6, 2);
+    const BoardFixtures::Board points(rows, 6, LevelKind::Points);
     EXPECT_EQ(points.progress->goal, 1000000u);
 }

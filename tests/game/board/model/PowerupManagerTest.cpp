@@ -4,15 +4,15 @@
 
 #include <vector>
 
-using Petalwork::BoardSound;
+using Petalwork::SoundId;
 using Petalwork::PowerupKind;
 using Petalwork::PowerupManager;
 
 namespace {
 
 struct RecordingSounds : Petalwork::SoundSink {
-    void PlaySound(BoardSound sound) override { played.push_back(sound); }
-    std::vector<BoardSound> played;
+    void PlaySound(SoundId sound) override { played.push_back(sound); }
+    std::vector<SoundId> played;
 };
 
 } // namespace
@@ -21,13 +21,13 @@ TEST(PowerupManagerTest, ActivationSetsFlagsClocksAndSounds)
 {
     struct Case {
         PowerupKind kind;
-        std::vector<BoardSound> sounds;
+        std::vector<SoundId> sounds;
     };
     const Case cases[] = {
-        {PowerupKind::Horn, {BoardSound::HornPowerupAppear}},
-        {PowerupKind::Pause, {BoardSound::PausePowerupOn}},
-        {PowerupKind::Tornado, {BoardSound::TornadoPowerupOn}},
-        {PowerupKind::DoubleChip, {BoardSound::DoubleChipPowerupOn}},
+        {PowerupKind::Horn, {SoundId::HornPowerupAppear}},
+        {PowerupKind::Pause, {SoundId::PausePowerupOn}},
+        {PowerupKind::Tornado, {SoundId::TornadoPowerupOn}},
+        {PowerupKind::DoubleChip, {SoundId::DoubleChipPowerupOn}},
         {PowerupKind::None, {}},
         {static_cast<PowerupKind>(9), {}},
     };
@@ -63,9 +63,9 @@ TEST(PowerupManagerTest, DoubleChipReactivationRestartsTheClockWithOneEndSound)
     EXPECT_FALSE(powerups.doubleChipOn);
     // Ten frames run the full second down, the eleventh finds the clock out.
     EXPECT_EQ(framesOn, 10);
-    EXPECT_EQ(sounds.played, (std::vector<BoardSound>{BoardSound::DoubleChipPowerupOn,
-                                                      BoardSound::DoubleChipPowerupOn,
-                                                      BoardSound::DoubleChipPowerupOff}));
+    EXPECT_EQ(sounds.played, (std::vector<SoundId>{SoundId::DoubleChipPowerupOn,
+                                                      SoundId::DoubleChipPowerupOn,
+                                                      SoundId::DoubleChipPowerupOff}));
 }
 
 TEST(PowerupManagerTest, PauseOfNoDurationEndsOnTheNextUpdate)
@@ -76,7 +76,7 @@ TEST(PowerupManagerTest, PauseOfNoDurationEndsOnTheNextUpdate)
     EXPECT_TRUE(powerups.pauseOn);
     powerups.Update(0.016f);
     EXPECT_FALSE(powerups.pauseOn);
-    EXPECT_EQ(sounds.played, (std::vector<BoardSound>{BoardSound::PausePowerupOn, BoardSound::PausePowerupOff}));
+    EXPECT_EQ(sounds.played, (std::vector<SoundId>{SoundId::PausePowerupOn, SoundId::PausePowerupOff}));
 }
 
 TEST(PowerupManagerTest, ClocksStandStillWithoutUpdates)

@@ -7,14 +7,14 @@
 #include <vector>
 
 struct SoundRecorder : Petalwork::LoopingSoundSink {
-    void PlaySound(Petalwork::BoardSound sound) override { calls.push_back("play " + Id(sound)); }
-    void StopSound(Petalwork::BoardSound sound) override { calls.push_back("stop " + Id(sound)); }
-    void SetSoundLooping(Petalwork::BoardSound sound, bool looping) override
+    void PlaySound(Petalwork::SoundId sound) override { calls.push_back("play " + Id(sound)); }
+    void StopSound(Petalwork::SoundId sound) override { calls.push_back("stop " + Id(sound)); }
+    void SetSoundLooping(Petalwork::SoundId sound, bool looping) override
     {
         calls.push_back((looping ? "loop " : "unloop ") + Id(sound));
     }
 
-    static std::string Id(Petalwork::BoardSound sound) { return std::to_string(static_cast<int>(sound)); }
+    static std::string Id(Petalwork::SoundId sound) { return std::to_string(static_cast<int>(sound)); }
     int Count(const std::string& call) const
     {
         int n = 0;
