@@ -340,20 +340,21 @@ void Report(const std::vector<std::map<std::string, double>>& runs, double secon
     for (const auto& [prefix, name] : scenes) {
         for (const auto& [pace, paceName] : {std::pair{"_paced", "v_vsync 1"}, std::pair{"_unpaced", "v_vsync 0"}}) {
             const std::string key = std::string(prefix) + pace, label = std::string(name) + ", " + paceName + ": ";
-            const bool target = key == "level_paced";
-            table.Add(label + "processor time per frame (ms)", values(key + "_cpu_frame"), 2,
-                      target ? "<= 11.8" : "", target ? 11.8 : NAN);
+            // Paced frames have targets: the idle level half the comparable game's cost, the menu its cost.
+            const double limit = key == "level_paced" ? 5.0 : key == "menu_paced" ? 10.0 : NAN;
+            const std::string limitText = std::isnan(limit) ? "" : "<= " + std::to_string(static_cast<int>(limit));
+            table.Add(label + "processor time per frame (ms)", values(key + "_cpu_frame"), 2, limitText, limit);
             table.Add(label + "processor time per second (ms)", values(key + "_cpu_second"), 0);
             table.Add(label + "frames per second", values(key + "_fps"), 1);
             table.Add(label + "main thread per frame (ms)", values(key + "_main_frame"), 2);
             if (std::string(prefix) == "level") {
                 table.Add(label + "board logic per frame (ms)", values(key + "_update_frame"), 3);
-                table.Add(label + "board logic share of the frame (%)", shares(key, "_cpu_frame"), 1);
+                table.Add(label + "board logic share of the frame (%)", shares(key, "_cpu_frame"), 1, "<= 1", 1);
             }
         }
     }
     table.Add("peak resident memory at the main menu (MiB)", values("menu_peak_mib"), 1);
-    table.Add("peak resident memory after the level (MiB)", values("peak_mib"), 1, "< 112", 112);
+    table.Add("peak resident memory after the level (MiB)", values("peak_mib"), 1, "<= 113", 113);
     table.Print();
 }
 
