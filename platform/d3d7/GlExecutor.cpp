@@ -225,6 +225,17 @@ unsigned DepthBitsOf(const Surface* target) {
     return z ? (z->format.dwZBufferBitDepth == 16 ? 16 : 24) : 0;
 }
 
+// A framebuffer just built starts black with its depth cleared; the state it changes is applied anew.
+void ClearNewFramebuffer(unsigned depthBits) {
+    ForgetApplied();
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | (depthBits ? GL_DEPTH_BUFFER_BIT : 0));
+}
+
 // Binds the back buffer's framebuffer, building it (and its depth from the attached Z surface) on demand.
 bool BindTarget(Surface* target) {
     Context& c = Ctx();
@@ -257,13 +268,7 @@ bool BindTarget(Surface* target) {
     }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target->glDepth);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
-    c.applied.valid = false;
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClearDepth(1.0);
-    glClear(GL_COLOR_BUFFER_BIT | (depthBits ? GL_DEPTH_BUFFER_BIT : 0));
+    ClearNewFramebuffer(depthBits);
     return true;
 }
 
@@ -1027,13 +1032,7 @@ bool EnsureBuffer(Context::Buffer& b, const Surface* target) {
         b.width = b.height = 0;
         return false;
     }
-    ForgetApplied();
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClearDepth(1.0);
-    glClear(GL_COLOR_BUFFER_BIT | (depthBits ? GL_DEPTH_BUFFER_BIT : 0));
+    ClearNewFramebuffer(depthBits);
     return true;
 }
 

@@ -130,6 +130,14 @@ protected:
         ASSERT_EQ(frameHeight, DWORD(kHeight));
     }
 
+    // The texture, unmodulated, over the whole black target, presented.
+    void DrawOverTheTarget(IDirectDrawSurface7* texture) {
+        device->SetTexture(0, texture);
+        Clear(D3DCLEAR_TARGET, 0xFF000000);
+        Quad(-1, 1, 1, -1, 0.5f, 0xFFFFFFFF);
+        Present();
+    }
+
     // x, y from the top-left corner of the window.
     Rgb At(int x, int y) const {
         const size_t i = (static_cast<size_t>(kHeight - 1 - y) * kWidth + x) * 4;
@@ -267,10 +275,7 @@ TEST_F(D3D7Pixels, ADrawnTextureIsReadBackWhenLockedAndWhenItsContextGoes) {
     const std::vector<std::uint32_t> texels = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0x80FFFFFF};
     IDirectDrawSurface7* texture = Texture(2, 2, texels);
     auto draw = [&] {
-        device->SetTexture(0, texture);
-        Clear(D3DCLEAR_TARGET, 0xFF000000);
-        Quad(-1, 1, 1, -1, 0.5f, 0xFFFFFFFF);
-        Present();
+        DrawOverTheTarget(texture);
         ExpectRgb(At(20, 20), {255, 0, 0});
         ExpectRgb(At(140, 20), {0, 255, 0});
         ExpectRgb(At(20, 100), {0, 0, 255});
@@ -337,10 +342,7 @@ TEST_F(D3D7Pixels, ATextureIsUploadedAsWrittenAndLocksBackItsPixels) {
     EXPECT_EQ(std::memcmp(locked.lpSurface, levelTexels[1], 4), 0);
     level1->Unlock(nullptr);
 
-    device->SetTexture(0, texture);
-    Clear(D3DCLEAR_TARGET, 0xFF000000);
-    Quad(-1, 1, 1, -1, 0.5f, 0xFFFFFFFF);
-    Present();
+    DrawOverTheTarget(texture);
     ExpectRgb(At(20, 20), {255, 0, 0});
     ExpectRgb(At(140, 20), {0, 255, 0});
     ExpectRgb(At(20, 100), {0, 0, 255});
@@ -362,10 +364,7 @@ TEST_F(D3D7Pixels, ATextureFilledOnAnotherThreadIsUploadedAtTheNextPresent) {
         EXPECT_EQ(std::memcmp(static_cast<std::uint8_t*>(locked.lpSurface) + row * locked.lPitch, &texels[row * 2], 8),
                   0);
     texture->Unlock(nullptr);
-    device->SetTexture(0, texture);
-    Clear(D3DCLEAR_TARGET, 0xFF000000);
-    Quad(-1, 1, 1, -1, 0.5f, 0xFFFFFFFF);
-    Present();
+    DrawOverTheTarget(texture);
     ExpectRgb(At(20, 20), {255, 0, 0});
     ExpectRgb(At(140, 100), {255, 255, 255});
 }
