@@ -2,24 +2,16 @@
 // includes a screen or the game object (the level asks the game object for its windows), and the screens
 // read the level only through its two interfaces, never its internals.
 
+#include "game/IncludeScan.h"
+
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
 
-std::filesystem::path Folder(const std::string& relative)
-{
-    return std::filesystem::path(BRINDLE_SOURCE_FOLDER) / relative;
-}
-
-bool IsInclude(const std::string& line)
-{
-    const auto start = line.find_first_not_of(" \t");
-    return start != std::string::npos && line.compare(start, 1, "#") == 0 && line.find("include") != std::string::npos;
-}
+using GameTests::Crossings;
+using GameTests::IsInclude;
 
 // The reason a line of the board, bundle or level crosses the wall, or "" when it does not.
 std::string BelowCrossing(const std::string& line)
@@ -46,28 +38,6 @@ std::string ScreenCrossing(const std::string& line)
     return "the level's internals";
 }
 
-// Every crossing in the .h and .cpp files under `folder`, one line each; the number of files read.
-std::string Crossings(const std::filesystem::path& folder, std::string (*crossing)(const std::string&), int& files)
-{
-    std::string found;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        const auto extension = entry.path().extension();
-        if (extension != ".h" && extension != ".cpp")
-            continue;
-        ++files;
-        std::ifstream in(entry.path());
-        std::string line;
-        int number = 0;
-        while (std::getline(in, line)) {
-            ++number;
-            const std::string why = crossing(line);
-            if (!why.empty())
-                found += entry.path().filename().string() + ":" + std::to_string(number) + ": " + line + " (" + why + ")\n";
-        }
-    }
-    return found;
-}
-
 } // namespace
 
 TEST(LevelWallTest, CrossingLinesAreRecognised)
@@ -86,7 +56,7 @@ TEST(LevelWallTest, NoBoardBundleOrLevelFileIncludesAScreenOrTheGameObject)
 {
     for (const char* below : {"game/board", "game/bundle", "game/level"}) {
         SCOPED_TRACE(below);
-        const auto folder = Folder(below);
+        const auto folder = GameTests::SourceFolder(below);
         ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder;
         int files = 0;
         EXPECT_EQ(Crossings(folder, BelowCrossing, files), "");
@@ -96,7 +66,7 @@ TEST(LevelWallTest, NoBoardBundleOrLevelFileIncludesAScreenOrTheGameObject)
 
 TEST(LevelWallTest, ScreensReadTheLevelOnlyThroughItsInterfaces)
 {
-    const auto folder = Folder("game/screens");
+    const auto folder = GameTests::SourceFolder("game/screens");
     ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder;
     int files = 0;
     EXPECT_EQ(Crossings(folder, ScreenCrossing, files), "");

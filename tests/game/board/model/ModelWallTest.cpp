@@ -1,26 +1,21 @@
 // The board's rules stay headless: no file of game/board/model may include a render, GUI, sound device
 // or platform header, nor the presentation beside it.
 
+#include "game/IncludeScan.h"
+
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
 
-std::filesystem::path ModelFolder()
-{
-    return std::filesystem::path(BRINDLE_SOURCE_FOLDER) / "game" / "board" / "model";
-}
-
 // The reason an include line crosses the wall, or "" when it does not.
 std::string Crossing(const std::string& line)
 {
-    const auto start = line.find_first_not_of(" \t");
-    if (start == std::string::npos || line.compare(start, 1, "#") != 0 || line.find("include") == std::string::npos)
+    if (!GameTests::IsInclude(line))
         return "";
-    const char* forbidden[] = {"engine/render/", "platform/", "SDL", "GL/", "game/screens/", "game/app/"};
+    const char* forbidden[] = {"engine/render/", "platform/",   "SDL",           "GL/",
+                               "game/bundle/",   "game/level/", "game/screens/", "game/app/"};
     for (const char* f : forbidden)
         if (line.find(f) != std::string::npos)
             return f;
@@ -45,22 +40,9 @@ TEST(ModelWallTest, CrossingLinesAreRecognised)
 
 TEST(ModelWallTest, NoModelFileIncludesRenderGuiOrPresentation)
 {
-    const auto folder = ModelFolder();
+    const auto folder = GameTests::SourceFolder("game/board/model");
     ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder;
     int files = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        const auto extension = entry.path().extension();
-        if (extension != ".h" && extension != ".cpp")
-            continue;
-        ++files;
-        std::ifstream in(entry.path());
-        std::string line;
-        int number = 0;
-        while (std::getline(in, line)) {
-            ++number;
-            const std::string why = Crossing(line);
-            EXPECT_EQ(why, "") << entry.path().filename().string() << ":" << number << ": " << line;
-        }
-    }
+    EXPECT_EQ(GameTests::Crossings(folder, Crossing, files), "");
     EXPECT_GT(files, 0);
 }
