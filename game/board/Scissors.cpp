@@ -192,10 +192,10 @@ void Scissors::Update(float dt, const ScissorsInput& input)
         return;
     cursor = input.cursor;
     if (input.mouse1Pressed && CursorInside(pairModels[std::min<size_t>(p, maxPairs) - 1])) {
-        if (armedMode != 0) {
+        if (armedMode != ArmedMode::None) {
             ResetCursor();
         } else {
-            armedMode = static_cast<int>(p);
+            armedMode = static_cast<ArmedMode>(p);
             context.cursor.SetProgramCursor(CursorControl::firstScissorsCursor + static_cast<int32_t>(p) - 1);
         }
     } else if (input.mouse2Pressed) {
@@ -221,7 +221,7 @@ void Scissors::Use(BoardPoint point, unsigned pairsSpent)
 
 void Scissors::ResetCursor()
 {
-    armedMode = 0;
+    armedMode = ArmedMode::None;
     context.cursor.SetProgramCursor(CursorControl::gameCursor);
 }
 

@@ -202,7 +202,7 @@ void LevelComplete::AddBonus(LevelBonusKind kind)
 
 void LevelComplete::Begin()
 {
-    phase = 0;
+    phase = TallyPhase::CarrierRising;
     PlayOnce(carrier, risingAnimation);
     P::SetDrawn(panel, true);
     P::SetDrawn(carrier, true);
@@ -259,24 +259,24 @@ void LevelComplete::Update(float dt)
     if (!running || done)
         return;
     switch (phase) {
-    case 0:
+    case TallyPhase::CarrierRising:
         FollowCarrier();
         if (P::HasEnded(carrier, risingAnimation))
-            phase = 1;
+            phase = TallyPhase::ChipsFalling;
         break;
-    case 1:
+    case TallyPhase::ChipsFalling:
         if (context.chips.chips.empty())
-            StartPhaseTwo();
+            StartAwards();
         break;
-    default:
-        UpdatePhaseTwo(dt);
+    case TallyPhase::Awards:
+        UpdateAwards(dt);
         break;
     }
 }
 
-void LevelComplete::StartPhaseTwo()
+void LevelComplete::StartAwards()
 {
-    phase = 2;
+    phase = TallyPhase::Awards;
     const GameFramework::LevelPosition position{level.stageIndex, level.levelIndex};
     if (context.profiles)
         context.profiles->SetLevelRecord(position, static_cast<int32_t>(items.size()));
@@ -316,7 +316,7 @@ void LevelComplete::StartPhaseTwo()
     }
 }
 
-void LevelComplete::UpdatePhaseTwo(float dt)
+void LevelComplete::UpdateAwards(float dt)
 {
     const GameSettings& s = context.settings;
     // 1. The next item.
