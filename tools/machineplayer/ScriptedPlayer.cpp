@@ -96,7 +96,9 @@ int GoalValue(const BoardForecast::Outcome& o, const LevelProgress& goal, const 
     case LevelKind::Stones: value += 1000 * o.stones + 60 * o.stoneFall; break;
     case LevelKind::BonusEffects: value += 1000 * o.effects + 300 * o.bonusMade; break;
     case LevelKind::Frozen: value += 1000 * o.frozen; break;
-    case LevelKind::Chains: value += (o.passes >= 3 ? 2000 : 0) + 300 * o.passes + 60 * o.bonusMade + 100 * o.effects; break;
+    case LevelKind::Chains:
+        value += (o.passes >= 3 ? 2000 : 0) + 300 * o.passes + 60 * o.bonusMade + 100 * o.effects;
+        break;
     case LevelKind::Layers: value += 1000 * o.layers; break;
     case LevelKind::TargetFlowers:
         value += 1000 * o.kinds[static_cast<size_t>(std::clamp(goal.targetKind, 0, static_cast<int>(stoneKind)))];
