@@ -67,11 +67,7 @@ Scissors::~Scissors()
 
 Model* Scissors::Clone(const Model* prototype)
 {
-    if (!prototype)
-        return nullptr;
-    Model* model = context.models.CloneModel(prototype, context.prototypes.camera, 0);
-    model->depth = prototype->depth;
-    P::KeepBase(model);
+    Model* model = P::CloneAtOwnDepth(context.models, prototype, context.prototypes.camera);
     P::SetDrawn(model, false);
     return model;
 }

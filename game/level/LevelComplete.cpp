@@ -127,11 +127,9 @@ LevelComplete::~LevelComplete()
 
 Model* LevelComplete::Clone(const Model* prototype, float depth)
 {
-    if (!prototype || !context.models)
+    if (!context.models)
         return nullptr;
-    Model* model = context.models->CloneModel(prototype, prototypes.camera, 0);
-    model->depth = depth;
-    P::KeepBase(model);
+    Model* model = P::CloneAt(*context.models, prototype, prototypes.camera, depth);
     P::SetDrawn(model, false);
     return model;
 }
