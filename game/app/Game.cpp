@@ -271,7 +271,7 @@ void Game::UpdateWindows()
         titleLogo->Update(); // runs the flower house first
     // The closing flower screen of the level loading covers the flower house.
     const auto* levelLoading = dynamic_cast<const GUIGameLogicLoadingWindow*>(gameLogicLoadingWindow.get());
-    if (flowerHouse && levelLoading && levelLoading->GetPhase() != 0)
+    if (flowerHouse && levelLoading && levelLoading->GetPhase() != GUIGameLogicLoadingWindow::Phase::Closing)
         flowerHouse->Hide();
     // Before the framework's windows, so the main menu that ended credits bring back updates this tick.
     if (creditsWindow) {

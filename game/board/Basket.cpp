@@ -112,12 +112,7 @@ const BasketSidePrototypes& Basket::Side() const
 
 Model* Basket::Clone(const Model* prototype, float modelDepth)
 {
-    if (!prototype)
-        return nullptr;
-    Model* model = context.models.CloneModel(prototype, context.prototypes.camera, 0);
-    model->depth = modelDepth;
-    P::KeepBase(model);
-    return model;
+    return P::CloneAt(context.models, prototype, context.prototypes.camera, modelDepth);
 }
 
 void Basket::Delete(Model*& model)

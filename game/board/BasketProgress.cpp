@@ -94,11 +94,7 @@ BasketProgress::~BasketProgress()
 
 Model* BasketProgress::ClonePanelModel(const Model* prototype)
 {
-    if (!prototype)
-        return nullptr;
-    Model* model = context.models.CloneModel(prototype, context.prototypes.camera, 0);
-    model->depth = prototype->depth;
-    P::KeepBase(model);
+    Model* model = P::CloneAtOwnDepth(context.models, prototype, context.prototypes.camera);
     P::SetDrawn(model, true);
     return model;
 }

@@ -187,7 +187,7 @@ void CellManager::PickUpPowerup(CellLogic& cell)
 void CellManager::UpdateHover(bool locked, const BoardInput& input)
 {
     Place(markers.hover, nullptr);
-    if (locked || (scissors && scissors->armedMode != 0))
+    if (locked || (scissors && scissors->armedMode != ScissorsLogic::ArmedMode::None))
         return;
     for (CellLogic* cell : cells) {
         if (cell->HasTile() && TileHolds(*cell, input.cursor)) {

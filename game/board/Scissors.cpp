@@ -67,11 +67,7 @@ Scissors::~Scissors()
 
 Model* Scissors::Clone(const Model* prototype)
 {
-    if (!prototype)
-        return nullptr;
-    Model* model = context.models.CloneModel(prototype, context.prototypes.camera, 0);
-    model->depth = prototype->depth;
-    P::KeepBase(model);
+    Model* model = P::CloneAtOwnDepth(context.models, prototype, context.prototypes.camera);
     P::SetDrawn(model, false);
     return model;
 }
@@ -192,10 +188,10 @@ void Scissors::Update(float dt, const ScissorsInput& input)
         return;
     cursor = input.cursor;
     if (input.mouse1Pressed && CursorInside(pairModels[std::min<size_t>(p, maxPairs) - 1])) {
-        if (armedMode != 0) {
+        if (armedMode != ArmedMode::None) {
             ResetCursor();
         } else {
-            armedMode = static_cast<int>(p);
+            armedMode = static_cast<ArmedMode>(p);
             context.cursor.SetProgramCursor(CursorControl::firstScissorsCursor + static_cast<int32_t>(p) - 1);
         }
     } else if (input.mouse2Pressed) {
@@ -221,7 +217,7 @@ void Scissors::Use(BoardPoint point, unsigned pairsSpent)
 
 void Scissors::ResetCursor()
 {
-    armedMode = 0;
+    armedMode = ArmedMode::None;
     context.cursor.SetProgramCursor(CursorControl::gameCursor);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/render/AnimationControl.h"
 #include "engine/render/Matrix4.h"
 #include "engine/render/Model.h"
+#include "engine/render/ModelManager.h"
 #include "engine/render/VertexBuffer.h"
 
 #include <algorithm>
@@ -10,6 +11,23 @@
 namespace Petalwork {
 
 using VantoranEngine::Model;
+
+Model* ModelPlayer::CloneAt(VantoranEngine::ModelManager& models, const Model* prototype,
+                            VantoranEngine::Camera* camera, float depth)
+{
+    if (!prototype)
+        return nullptr;
+    Model* model = models.CloneModel(prototype, camera, 0);
+    model->depth = depth;
+    KeepBase(model);
+    return model;
+}
+
+Model* ModelPlayer::CloneAtOwnDepth(VantoranEngine::ModelManager& models, const Model* prototype,
+                                    VantoranEngine::Camera* camera)
+{
+    return CloneAt(models, prototype, camera, prototype ? prototype->depth : 0.0f);
+}
 
 void ModelPlayer::SetDrawn(Model* model, bool drawn)
 {

@@ -1,8 +1,8 @@
 #pragma once
-// ModelPlayer: the few things the level's parts and the screens do to an engine model: show or hide it
-// (the manager's active flag, which is also what lets its animation advance), put it in the GUI drawing
-// class, place it at its base matrix moved by an offset, tint it, and play, restart, stop or test one of
-// its animation ranges. Every function accepts a null
+// ModelPlayer: the few things the level's parts and the screens do to an engine model: clone it at a
+// depth, show or hide it (the manager's active flag, which is also what lets its animation advance), put
+// it in the GUI drawing class, place it at its base matrix moved by an offset, tint it, and play,
+// restart, stop or test one of its animation ranges. Every function accepts a null
 // model (a part whose prototype is missing) and a model without animation.
 //
 // "Animation k has ended" means k is the current range and it no longer plays: a looping range never
@@ -12,14 +12,24 @@
 #include "game/board/model/BasketLogic.h"
 
 namespace VantoranEngine {
+class Camera;
 class Model;
+class ModelManager;
 struct Color;
-}
+} // namespace VantoranEngine
 
 namespace Petalwork {
 
 class ModelPlayer {
 public:
+    // A clone of `prototype` listed with `models` in `camera` at `depth`, its current matrix kept as its
+    // base; null without a prototype. The caller owns it (delete through the manager's deleter).
+    static VantoranEngine::Model* CloneAt(VantoranEngine::ModelManager& models, const VantoranEngine::Model* prototype,
+                                          VantoranEngine::Camera* camera, float depth);
+    // The same at the prototype's own depth.
+    static VantoranEngine::Model* CloneAtOwnDepth(VantoranEngine::ModelManager& models,
+                                                  const VantoranEngine::Model* prototype,
+                                                  VantoranEngine::Camera* camera);
     static void SetDrawn(VantoranEngine::Model* model, bool drawn);
     static bool IsDrawn(const VantoranEngine::Model* model);
     // Out of the lit, depth-tested scene, drawn back to front by the depth its owner writes.

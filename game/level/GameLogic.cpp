@@ -129,7 +129,7 @@ GameLogic::GameLogic(const GameFramework::LevelInfo& level_, const GameFramework
 
     if (background && *background)
         (*background)->SetVisible(true);
-    endPhase = 0;
+    endPhase = EndPhase::GoalDelay;
     endCountdown = settings.goalCompleteDelay;
     tipTimer = 0.0f;
     scoreSeen = score.total;
@@ -421,14 +421,14 @@ void GameLogic::EndSequence(float dt)
         PlaySound(SoundId::ScoreComplete);
     }
     switch (endPhase) {
-    case 0:
+    case EndPhase::GoalDelay:
         endCountdown -= dt;
         if (endCountdown < 0.0f) {
             endCountdown = 0.0f;
-            endPhase = 1;
+            endPhase = EndPhase::AfterBonus;
         }
         break;
-    case 1:
+    case EndPhase::AfterBonus:
         if (!basketProgress->AfterBonusRunning() && !basketProgress->AfterBonusDone()) {
             basketProgress->StartAfterBonus();
             endCountdown = settings.afterBonusEndDelay;
@@ -437,11 +437,11 @@ void GameLogic::EndSequence(float dt)
             endCountdown -= dt;
             if (endCountdown < 0.0f) {
                 endCountdown = 0.0f;
-                endPhase = 2;
+                endPhase = EndPhase::ExtraBaskets;
             }
         }
         break;
-    case 2:
+    case EndPhase::ExtraBaskets:
         if (!basketProgress->IsExtraBonusDone()) {
             basketProgress->AwardExtraBasketBonus(dt);
             endCountdown = settings.extraBasketInterval;
@@ -449,11 +449,11 @@ void GameLogic::EndSequence(float dt)
             endCountdown -= dt;
             if (endCountdown < 0.0f) {
                 endCountdown = 0.0f;
-                endPhase = 3;
+                endPhase = EndPhase::ScissorsBonus;
             }
         }
         break;
-    case 3: {
+    case EndPhase::ScissorsBonus: {
         const unsigned pairs = scissors->pairs;
         if (!scissorsBonusGiven && pairs > 0) {
             scissorsBonusGiven = true;
@@ -469,7 +469,7 @@ void GameLogic::EndSequence(float dt)
         if (endCountdown < 0.0f) {
             endCountdown = 0.0f;
             scissors->slide.state = PanelState::SlidingOut;
-            endPhase = 4;
+            endPhase = EndPhase::AwaitTally;
         }
         break;
     }
@@ -477,9 +477,10 @@ void GameLogic::EndSequence(float dt)
         break;
     }
     const auto phase = cellManager->boardPhase;
-    if (endPhase != 5 && (phase == CellManagerLogic::Phase::Gone || phase == CellManagerLogic::Phase::Disappearing))
+    if (endPhase != EndPhase::Tally &&
+        (phase == CellManagerLogic::Phase::Gone || phase == CellManagerLogic::Phase::Disappearing))
         BringBoardBack();
-    if (endPhase == 4 && !tallyRunning && cellManager->allChipsIdle && chipManager->allIdle &&
+    if (endPhase == EndPhase::AwaitTally && !tallyRunning && cellManager->allChipsIdle && chipManager->allIdle &&
         basketProgress->IsSettled() && cellManager->boardPhase == CellManagerLogic::Phase::Shown &&
         scoreManager->groups.empty() && scoreManager->comboCaptions.empty() && scoreManager->floatingTexts.empty() &&
         scoreManager->powerupCaptions.empty())
@@ -511,7 +512,7 @@ void GameLogic::EndSequence(float dt)
 
 void GameLogic::StartTally()
 {
-    endPhase = 5;
+    endPhase = EndPhase::Tally;
     for (LevelBonusKind kind : AwardedBonuses(GetEndCounters()))
         levelComplete->AddBonus(kind);
     chipManager->RetireAll();

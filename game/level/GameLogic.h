@@ -73,6 +73,16 @@ public:
     static constexpr float scissorsTextDrop = 22.2f;
     static constexpr int32_t scissorsPairBonus = 1000;
 
+    // The steps of a won level's end, in order; each waits for the one before.
+    enum class EndPhase : int {
+        GoalDelay = 0,     // the goal-complete pause
+        AfterBonus = 1,    // the baskets' after-bonus
+        ExtraBaskets = 2,  // points for the extra baskets
+        ScissorsBonus = 3, // points for the scissors pairs, then the scissors slide out
+        AwaitTally = 4,    // waits for the board to settle
+        Tally = 5,         // the bonus tally runs
+    };
+
     // What the end of a won level reads to award the level bonuses.
     struct EndCounters {
         float levelTime = 0.0f;
@@ -139,7 +149,7 @@ public:
     bool lifeGainedThisFrame = false;
     bool lifeLostThisFrame = false;
     float levelTime = 0.0f;
-    int endPhase = 0;
+    EndPhase endPhase = EndPhase::GoalDelay;
     float endCountdown = 0.0f;
     float tipTimer = 0.0f;
     bool tallyRunning = false;

@@ -127,11 +127,9 @@ LevelComplete::~LevelComplete()
 
 Model* LevelComplete::Clone(const Model* prototype, float depth)
 {
-    if (!prototype || !context.models)
+    if (!context.models)
         return nullptr;
-    Model* model = context.models->CloneModel(prototype, prototypes.camera, 0);
-    model->depth = depth;
-    P::KeepBase(model);
+    Model* model = P::CloneAt(*context.models, prototype, prototypes.camera, depth);
     P::SetDrawn(model, false);
     return model;
 }
@@ -202,7 +200,7 @@ void LevelComplete::AddBonus(LevelBonusKind kind)
 
 void LevelComplete::Begin()
 {
-    phase = 0;
+    phase = TallyPhase::CarrierRising;
     PlayOnce(carrier, risingAnimation);
     P::SetDrawn(panel, true);
     P::SetDrawn(carrier, true);
@@ -259,24 +257,24 @@ void LevelComplete::Update(float dt)
     if (!running || done)
         return;
     switch (phase) {
-    case 0:
+    case TallyPhase::CarrierRising:
         FollowCarrier();
         if (P::HasEnded(carrier, risingAnimation))
-            phase = 1;
+            phase = TallyPhase::ChipsFalling;
         break;
-    case 1:
+    case TallyPhase::ChipsFalling:
         if (context.chips.chips.empty())
-            StartPhaseTwo();
+            StartAwards();
         break;
-    default:
-        UpdatePhaseTwo(dt);
+    case TallyPhase::Awards:
+        UpdateAwards(dt);
         break;
     }
 }
 
-void LevelComplete::StartPhaseTwo()
+void LevelComplete::StartAwards()
 {
-    phase = 2;
+    phase = TallyPhase::Awards;
     const GameFramework::LevelPosition position{level.stageIndex, level.levelIndex};
     if (context.profiles)
         context.profiles->SetLevelRecord(position, static_cast<int32_t>(items.size()));
@@ -316,7 +314,7 @@ void LevelComplete::StartPhaseTwo()
     }
 }
 
-void LevelComplete::UpdatePhaseTwo(float dt)
+void LevelComplete::UpdateAwards(float dt)
 {
     const GameSettings& s = context.settings;
     // 1. The next item.

@@ -7,8 +7,9 @@
 // the basket away. The level waits for `done`.
 //
 // Rules:
-// - Phases after Begin: 0 the carrier rises (the basket and flowers follow it); 1 until no chip is
-//   left, then the record, the order and the layout; 2 the items, the order and the leaving.
+// - Steps after Begin (TallyPhase): the carrier rises (the basket and flowers follow it); the chips fall
+//   until no chip is left, then the record, the order and the layout; the awards: the items, the order
+//   and the leaving.
 // - AddBonus keeps one item per kind, in the order awarded. The caption's opacity is its time left,
 //   clamped to 0..1 when drawn.
 // - Random draws (shared generator): one per decorative flower at construction (its flower kind); per
@@ -87,6 +88,7 @@ public:
     static constexpr float orderBehind = 0.02f;
 
     enum class Order : int { Copper = 0, Silver = 1, Gold = 2 };
+    enum class TallyPhase : int { CarrierRising = 0, ChipsFalling = 1, Awards = 2 };
 
     LevelComplete(const LevelCompleteContext& context, const LevelCompletePrototypes& prototypes,
                   const GameFramework::StageInfo& stage, const GameFramework::LevelInfo& level);
@@ -105,7 +107,7 @@ public:
     void Update(float dt);
 
     const std::vector<std::unique_ptr<LevelBonus>>& Items() const { return items; }
-    int Phase() const { return phase; }
+    TallyPhase Phase() const { return phase; }
     size_t ShownCount() const { return shownCount; }
     bool HasOrder() const { return orderChosen; }
     const VantoranEngine::Model* OrderModel() const { return orderModel; }
@@ -125,8 +127,8 @@ private:
     BoardPoint CarrierPosition() const;
     void FollowCarrier();
     void QueueCaptions();
-    void StartPhaseTwo();
-    void UpdatePhaseTwo(float dt);
+    void StartAwards();
+    void UpdateAwards(float dt);
 
     const LevelCompleteContext& context;
     const LevelCompletePrototypes& prototypes;
@@ -145,7 +147,7 @@ private:
     Order order = Order::Copper;
     bool orderShown = false;
     std::vector<std::unique_ptr<LevelBonus>> items;
-    int phase = 0;
+    TallyPhase phase = TallyPhase::CarrierRising;
     float itemTimer = 0.0f;
     size_t shownCount = 0;
     float flightSpeedTime = 0.0f;

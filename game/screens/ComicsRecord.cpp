@@ -187,8 +187,9 @@ void ComicsRecord::QueueTexts(VantoranEngine::GUIFontManager& fonts)
         const VantoranEngine::Color colour{1.0f, 1.0f, 1.0f, std::clamp(page.alpha, 0.0f, 1.0f)};
         for (const ComicsTextBlock& block : page.blocks)
             for (size_t k = 0; k < block.lines.size(); ++k)
-                page.window->AddText({block.x, block.y - static_cast<float>(k) * lineHeight}, colour, VantoranEngine::textAtPosition, textFont,
-                                     block.lines[k], VantoranEngine::fontOwnSize);
+                page.window->AddText({block.x, block.y - static_cast<float>(k) * lineHeight}, colour,
+                                     VantoranEngine::textAtPosition, textFont, block.lines[k],
+                                     VantoranEngine::fontOwnSize);
     }
 }
 

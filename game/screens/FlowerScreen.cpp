@@ -5,6 +5,7 @@
 #include "engine/render/Model.h"
 #include "engine/render/ModelManager.h"
 #include "engine/render/gui/GUIManager.h"
+#include "framework/SoundPlayer.h"
 #include "game/bundle/ModelPlayer.h"
 
 namespace Petalwork {
@@ -62,6 +63,14 @@ bool FlowerScreen::IsPlaying() const
     const VantoranEngine::AnimationControl& control = *model->animationControl;
     const bool animated = control.frameCount > 1 && (model->flags & (ModelFlag::morphFrames | ModelFlag::skinned)) != 0;
     return animated && control.play != 0;
+}
+
+void FlowerScreen::Appear(GameFramework::SoundPlayer* soundPlayer)
+{
+    SetDrawn(true);
+    Play(appearAnimation);
+    if (soundPlayer != nullptr)
+        soundPlayer->PlaySound(GameFramework::SoundId::FlowerScreenAppear);
 }
 
 } // namespace Petalwork

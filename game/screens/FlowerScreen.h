@@ -16,6 +16,10 @@ class Model;
 class ModelManager;
 } // namespace VantoranEngine
 
+namespace GameFramework {
+class SoundPlayer;
+}
+
 namespace Petalwork {
 
 class FlowerScreen {
@@ -34,6 +38,8 @@ public:
     bool IsDrawn() const;
     // Plays the animation once from its first frame.
     void Play(int animation);
+    // Shows the screen and plays its appearing animation with the appearing sound (none without a player).
+    void Appear(GameFramework::SoundPlayer* soundPlayer);
     int GetCurrentAnimation() const { return current; }
     bool IsPlaying() const;
     VantoranEngine::Model* GetModel() const { return model.get(); }

@@ -95,7 +95,8 @@ void GUIContinueGameLogicWindow::QueueQuestion()
     const float wp = width(font2, positionText);
     const float wq = width(font1, u"?");
     const float x0 = frame->size.x / 2.0f - (w1 + wp + wq) / 2.0f;
-    frame->AddTextByKey({x0, questionY}, FadeColour(), VantoranEngine::textAtPosition, questionFont, questionKey, -1, VantoranEngine::fontOwnSize);
+    frame->AddTextByKey({x0, questionY}, FadeColour(), VantoranEngine::textAtPosition, questionFont, questionKey, -1,
+                        VantoranEngine::fontOwnSize);
     AddFrameText({x0 + w1, questionY}, 0, positionFont, positionText);
     AddFrameText({x0 + w1 + wp, questionY}, 0, questionFont, u"?");
 }

@@ -112,7 +112,8 @@ void GUICreditsWindow::QueueLines()
         if (line.text.empty())
             continue;
         const float width = font != nullptr ? font->GetTextWidth(line.text, VantoranEngine::fontOwnSize) : 0.0f;
-        frame->AddText({centreX - width / 2.0f, y}, colour, VantoranEngine::textAtPosition, line.fontId, line.text, VantoranEngine::fontOwnSize);
+        frame->AddText({centreX - width / 2.0f, y}, colour, VantoranEngine::textAtPosition, line.fontId, line.text,
+                       VantoranEngine::fontOwnSize);
     }
 }
 

@@ -76,8 +76,8 @@ void GUIGameLoadingWindow::Update()
         if (clock > loadTime)
             RunLoading();
     }
-    picture->AddTextByKey({0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, textAlpha}, VantoranEngine::textCentredBothWays, textFont, "LOADING", -1,
-                          -1.0f);
+    picture->AddTextByKey({0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, textAlpha}, VantoranEngine::textCentredBothWays, textFont,
+                          "LOADING", -1, -1.0f);
 }
 
 } // namespace Petalwork

@@ -72,7 +72,7 @@ void GUIGameLogicLoadingWindow::Show(GameFramework::DataKeeper* data)
 {
     GUILoadingWindowBase::Show(data);
     SetShown(marker, true);
-    phase = 0;
+    phase = Phase::Closing;
     flowerScreen->flags |= ModelFlag::active;
     if (skip) {
         // The screen is covered already (the level-complete overlay closed its own flower screen):
@@ -89,7 +89,7 @@ void GUIGameLogicLoadingWindow::Hide()
     GUILoadingWindowBase::Hide();
     SetShown(marker, false);
     skip = false;
-    phase = 0;
+    phase = Phase::Closing;
 }
 
 void GUIGameLogicLoadingWindow::Update()
@@ -109,15 +109,15 @@ void GUIGameLogicLoadingWindow::Update()
         result = 1;
         return;
     }
-    if (phase == 1) {
-        phase = 2;
-    } else if (phase == 2) {
-        phase = 0;
+    if (phase == Phase::ClosedFirstFrame) {
+        phase = Phase::ClosedSecondFrame;
+    } else if (phase == Phase::ClosedSecondFrame) {
+        phase = Phase::Closing;
         RunLoading();
     }
     if (HasStopped(closeAnimation)) {
         PlayAnimation(openAnimation);
-        phase = 1;
+        phase = Phase::ClosedFirstFrame;
     }
 }
 

@@ -6,8 +6,9 @@
 // Rules:
 // - The screen is "up" while its marker window is visible; the model outlives Hide and finishes
 //   opening over the level.
-// - Phases: 0 closing or loading; 1 and 2 the two frames drawn after the screen has closed and
-//   before the load blocks (the game object keeps the flower house hidden meanwhile).
+// - Phases: Closing while closing or loading; ClosedFirstFrame and ClosedSecondFrame the two frames
+//   drawn after the screen has closed and before the load blocks (the game object keeps the flower
+//   house hidden meanwhile).
 // - Skip mode (set by the game object before Show, for the next level of a stage): the load runs
 //   inside Show and result 1 follows at the next Update. The flower screen does not close again: it
 //   opens from the covered frame so the new level is uncovered and the model hidden at the end.
@@ -36,6 +37,8 @@ public:
     static constexpr int openAnimation = 1;   // frames 15-30
     static constexpr float modelDepth = -10000.0f; // over everything
 
+    enum class Phase : int32_t { Closing = 0, ClosedFirstFrame = 1, ClosedSecondFrame = 2 };
+
     GUIGameLogicLoadingWindow(VantoranEngine::Engine* engine, GameFramework::SoundPlayer* soundPlayer);
     ~GUIGameLogicLoadingWindow() override;
 
@@ -44,7 +47,7 @@ public:
     void Hide() override;
 
     bool IsUp() const;
-    int GetPhase() const { return phase; }
+    Phase GetPhase() const { return phase; }
     VantoranEngine::Model* GetFlowerScreen() const { return flowerScreen.get(); }
 
     bool skip = false; // set by the game object before Show
@@ -59,7 +62,7 @@ private:
     VantoranEngine::ModelManager* models;
     VantoranEngine::OwnedModel flowerScreen; // listed with the model manager
     GameFramework::SoundPlayer* soundPlayer;
-    int phase = 0;
+    Phase phase = Phase::Closing;
     int currentAnimation = closeAnimation; // the flower screen's animation id last started
 };
 

@@ -77,7 +77,8 @@ void GUIGameLogicMenuWindow::Update()
                                                                       {"OPTIONS_MUSIC_VOLUME", {44.0f, 237.0f}},
                                                                       {"OPTIONS_FULLSCREEN", {82.0f, 188.0f}}};
     for (const auto& [key, position] : labels)
-        frame->AddTextByKey(position, FadeColour(), VantoranEngine::textAtPosition, lineFont, key, -1, VantoranEngine::fontOwnSize);
+        frame->AddTextByKey(position, FadeColour(), VantoranEngine::textAtPosition, lineFont, key, -1,
+                            VantoranEngine::fontOwnSize);
     AddCaption(leaveButton, "GAME_LOGIC_MENU_EXIT");
     AddCaption(returnButton, "GAME_LOGIC_MENU_RETURN");
 }

@@ -66,8 +66,8 @@ void GUIGameLogicTextWindow::Update()
         done = true;
     timeShown += timerManager->frameTime;
 
-    overlay->AddText({0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, std::min(timeShown, 1.0f)}, VantoranEngine::textCentredBothWays, messageFont,
-                     message, VantoranEngine::fontOwnSize);
+    overlay->AddText({0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, std::min(timeShown, 1.0f)}, VantoranEngine::textCentredBothWays,
+                     messageFont, message, VantoranEngine::fontOwnSize);
 
     const std::u16string hint = textManager->GetText(hintKey);
     const size_t shownCharacters = HintCharacters(timeShown, hint.size());
@@ -75,8 +75,8 @@ void GUIGameLogicTextWindow::Update()
         return;
     const VantoranEngine::GUIFont* font = fontManager->GetFont(hintFont);
     const float width = font != nullptr ? font->GetTextWidth(hint, VantoranEngine::fontOwnSize) : 0.0f;
-    overlay->AddText({(800.0f - width) / 2.0f, hintY}, {1.0f, 1.0f, 1.0f, 1.0f}, VantoranEngine::textAtPosition, hintFont,
-                     hint.substr(0, shownCharacters), VantoranEngine::fontOwnSize);
+    overlay->AddText({(800.0f - width) / 2.0f, hintY}, {1.0f, 1.0f, 1.0f, 1.0f}, VantoranEngine::textAtPosition,
+                     hintFont, hint.substr(0, shownCharacters), VantoranEngine::fontOwnSize);
 }
 
 } // namespace Petalwork

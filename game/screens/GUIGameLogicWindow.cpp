@@ -284,7 +284,8 @@ void GUIGameLogicWindow::Attach(const LevelParts& levelParts)
     timeBonusPosition = timeBonusStart;
     timeBonusTimer = timeBonusTime;
     if (parts.level != nullptr && goalIcon != nullptr) {
-        const size_t kind = static_cast<size_t>(std::max(GameFramework::ToInt(parts.level->GetLevelInfo().levelKind), 0));
+        const size_t kind =
+            static_cast<size_t>(std::max(GameFramework::ToInt(parts.level->GetLevelInfo().levelKind), 0));
         if (kind < gameData->goalIconMaterials.size() && gameData->goalIconMaterials[kind] != nullptr)
             goalIcon->SetShaderDescriptor(*gameData->goalIconMaterials[kind]);
     }
@@ -468,7 +469,8 @@ void GUIGameLogicWindow::QueueCaption()
     captionWindow->position = {captionAnchor.x, captionAnchor.y + slideOffset};
     const std::u16string caption =
         textManager->GetText("JUNE") + u" " + VantoranEngine::UIntToWideString(parts.level->GetLevelInfo().stageIndex + 1);
-    captionWindow->AddText({0.0f, 0.0f}, white, VantoranEngine::textCentredBothWays, scoreFont, caption, VantoranEngine::fontOwnSize);
+    captionWindow->AddText({0.0f, 0.0f}, white, VantoranEngine::textCentredBothWays, scoreFont, caption,
+                           VantoranEngine::fontOwnSize);
 }
 
 void GUIGameLogicWindow::QueueBasketCounts()
@@ -500,8 +502,8 @@ void GUIGameLogicWindow::QueueBasketCounts()
 void GUIGameLogicWindow::QueueMenuCaption()
 {
     if (menuButton != nullptr)
-        menuButton->AddTextByKey({0.0f, 0.0f}, yellow, VantoranEngine::textCentredBothWays, menuCaptionFont, "GAME_LOGIC_MENU_BUTTON", -1,
-                                 VantoranEngine::fontOwnSize);
+        menuButton->AddTextByKey({0.0f, 0.0f}, yellow, VantoranEngine::textCentredBothWays, menuCaptionFont,
+                                 "GAME_LOGIC_MENU_BUTTON", -1, VantoranEngine::fontOwnSize);
 }
 
 void GUIGameLogicWindow::RebuildLivesAndMarks()
@@ -583,8 +585,8 @@ void GUIGameLogicWindow::QueueTimeBonus(float dt)
     const Vector2 at = timeBonusPosition;
     if (StepTimeBonus(timeBonusPosition, timeBonusTimer, baskets->AfterBonusRunning(), baskets->AfterBonusDone(), dt,
                       settings != nullptr ? settings->floatingTextRiseSpeed : 0.0f))
-        QueueCentred(u"+" + VantoranEngine::UIntToWideString(baskets->AfterBonusShown()), bonusFont, VantoranEngine::fontOwnSize, at,
-                     1.0f, yellow);
+        QueueCentred(u"+" + VantoranEngine::UIntToWideString(baskets->AfterBonusShown()), bonusFont,
+                     VantoranEngine::fontOwnSize, at, 1.0f, yellow);
 }
 
 void GUIGameLogicWindow::QueueStatistics()
@@ -619,7 +621,8 @@ void GUIGameLogicWindow::QueueMessages(float dt)
         if (!(message.timer > 0.0f))
             continue;
         message.timer -= dt;
-        QueueCentred(textManager->GetText(message.key), messageFont, VantoranEngine::fontOwnSize, {400.0f, 300.0f}, 1.0f, white);
+        QueueCentred(textManager->GetText(message.key), messageFont, VantoranEngine::fontOwnSize, {400.0f, 300.0f},
+                     1.0f, white);
     }
 }
 

@@ -82,8 +82,10 @@ void GUIHighScoresWindow::Update()
         const VantoranEngine::Color colour = FadeColour();
         textWindow->AddText({placeX, y}, colour, VantoranEngine::textAtPosition, font,
                             VantoranEngine::UIntToWideString(static_cast<unsigned>(i) + 1) + u".", -1.0f);
-        textWindow->AddText({nameX, y}, colour, VantoranEngine::textAtPosition, font, entries[i]->name, VantoranEngine::fontOwnSize);
-        textWindow->AddText({scoreX, y}, colour, VantoranEngine::textAtPosition, font, VantoranEngine::UIntToWideString(entries[i]->score), VantoranEngine::fontOwnSize);
+        textWindow->AddText({nameX, y}, colour, VantoranEngine::textAtPosition, font, entries[i]->name,
+                            VantoranEngine::fontOwnSize);
+        textWindow->AddText({scoreX, y}, colour, VantoranEngine::textAtPosition, font,
+                            VantoranEngine::UIntToWideString(entries[i]->score), VantoranEngine::fontOwnSize);
         y -= lineStep;
     }
     SetShown(highlightBar, marked);

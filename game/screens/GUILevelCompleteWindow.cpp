@@ -1,6 +1,5 @@
 #include "game/screens/GUILevelCompleteWindow.h"
 
-#include "framework/SoundPlayer.h"
 #include "game/bundle/GameData.h"
 #include "game/screens/GUIWindowShown.h"
 
@@ -43,10 +42,7 @@ void GUILevelCompleteWindow::Update()
     if (lastLevelOfStage || !done)
         return;
     if (!started) {
-        flowerScreen.SetDrawn(true);
-        flowerScreen.Play(FlowerScreen::appearAnimation);
-        if (soundPlayer != nullptr)
-            soundPlayer->PlaySound(GameFramework::SoundId::FlowerScreenAppear);
+        flowerScreen.Appear(soundPlayer);
         started = true;
     } else if (!flowerScreen.IsPlaying()) {
         result = 1;

@@ -236,14 +236,18 @@ void GUIMainMenuWindow::QueueGreeting()
     const float nameWidth = width(nameFont, name);
     const float x0 = (plate->size.x - (greetingWidth + nameWidth + width(greetingFont, ending))) / 2.0f;
     const VantoranEngine::Color colour = FadeColour();
-    plate->AddText({x0, greetingY}, colour, VantoranEngine::textAtPosition, greetingFont, greeting, VantoranEngine::fontOwnSize);
-    plate->AddText({x0 + greetingWidth, greetingY}, colour, VantoranEngine::textAtPosition, nameFont, name, VantoranEngine::fontOwnSize);
-    plate->AddText({x0 + greetingWidth + nameWidth, greetingY}, colour, VantoranEngine::textAtPosition, greetingFont, ending, VantoranEngine::fontOwnSize);
+    plate->AddText({x0, greetingY}, colour, VantoranEngine::textAtPosition, greetingFont, greeting,
+                   VantoranEngine::fontOwnSize);
+    plate->AddText({x0 + greetingWidth, greetingY}, colour, VantoranEngine::textAtPosition, nameFont, name,
+                   VantoranEngine::fontOwnSize);
+    plate->AddText({x0 + greetingWidth + nameWidth, greetingY}, colour, VantoranEngine::textAtPosition, greetingFont,
+                   ending, VantoranEngine::fontOwnSize);
 }
 
 void GUIMainMenuWindow::QueueButtonCaption(GUIButton* button, const char* key, int32_t fontId) const
 {
-    button->AddTextByKey({0.0f, 0.0f}, FadeColour(), VantoranEngine::textCentredBothWays, fontId, key, -1, VantoranEngine::fontOwnSize);
+    button->AddTextByKey({0.0f, 0.0f}, FadeColour(), VantoranEngine::textCentredBothWays, fontId, key, -1,
+                         VantoranEngine::fontOwnSize);
 }
 
 } // namespace Petalwork

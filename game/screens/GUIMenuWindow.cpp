@@ -206,7 +206,8 @@ VantoranEngine::GUIButton* GUIMenuWindow::CreateTextButton(const std::string& ke
 {
     // Without font 1 the button keeps only its margins.
     const VantoranEngine::GUIFont* font = fontManager->GetFont(textButtonFont);
-    const float width = font != nullptr ? font->GetTextWidth(textManager->GetText(key), VantoranEngine::fontOwnSize) : 0.0f;
+    const float width =
+        font != nullptr ? font->GetTextWidth(textManager->GetText(key), VantoranEngine::fontOwnSize) : 0.0f;
     const float height = font != nullptr ? font->size : 0.0f;
     return gui->CreateUntexturedButton(position, {width + 4.0f, height + 2.0f}, frame);
 }

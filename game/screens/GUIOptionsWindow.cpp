@@ -110,7 +110,8 @@ void GUIOptionsWindow::Update()
                                                                       {"OPTIONS_FULLSCREEN", {82.0f, 145.0f}},
                                                                       {"OPTIONS_HiGH_QUALITY", {82.0f, 188.0f}}};
     for (const auto& [key, position] : labels)
-        frame->AddTextByKey(position, FadeColour(), VantoranEngine::textAtPosition, lineFont, key, -1, VantoranEngine::fontOwnSize);
+        frame->AddTextByKey(position, FadeColour(), VantoranEngine::textAtPosition, lineFont, key, -1,
+                            VantoranEngine::fontOwnSize);
     AddCaption(doneButton, "OPTIONS_DONE");
     AddCaption(defaultsButton, "OPTIONS_DEFAULTS");
     AddCaption(cancelButton, "CANCEL");

@@ -32,10 +32,7 @@ void GUIStageCompleteWindow::Update()
     if (!done)
         return;
     if (!started) {
-        flowerScreen.SetDrawn(true);
-        flowerScreen.Play(FlowerScreen::appearAnimation);
-        if (soundPlayer != nullptr)
-            soundPlayer->PlaySound(GameFramework::SoundId::FlowerScreenAppear);
+        flowerScreen.Appear(soundPlayer);
         started = true;
     }
     if (flowerScreen.GetCurrentAnimation() == FlowerScreen::appearAnimation && !flowerScreen.IsPlaying()) {

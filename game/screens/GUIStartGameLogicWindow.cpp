@@ -593,7 +593,8 @@ void GUIStartGameLogicWindow::UpdateDialog()
         return VantoranEngine::Vector2{c.x + lineX - origin.x, c.y + lineYs[k] - origin.y};
     };
     for (size_t k = 0; k < std::min(linesShown, lineCount); ++k)
-        frame->AddText(place(k), white, VantoranEngine::textAtPosition, lineFont, lines[k], VantoranEngine::fontOwnSize);
+        frame->AddText(place(k), white, VantoranEngine::textAtPosition, lineFont, lines[k],
+                       VantoranEngine::fontOwnSize);
 
     if (dialogMode == DialogMode::GameComplete && gameCompleteShown)
         ShowFinalMessage();
@@ -604,7 +605,8 @@ void GUIStartGameLogicWindow::UpdateDialog()
         if (typingTime > 0.0f) {
             const size_t typed = std::min(line.size(), static_cast<size_t>(std::floor(typingTime * typingSpeed)));
             typedText = line.substr(0, typed);
-            frame->AddText(place(linesShown), white, VantoranEngine::textAtPosition, lineFont, typedText, VantoranEngine::fontOwnSize);
+            frame->AddText(place(linesShown), white, VantoranEngine::textAtPosition, lineFont, typedText,
+                           VantoranEngine::fontOwnSize);
         }
         if (keyPressed) {
             linesShown = lineCount;
@@ -667,10 +669,10 @@ bool GUIStartGameLogicWindow::GameComplete() const
 void GUIStartGameLogicWindow::QueueCaptions()
 {
     const VantoranEngine::Color colour = FadeColour();
-    startButton->AddTextByKey({0.0f, 0.0f}, colour, VantoranEngine::textCentredBothWays, buttonFont, "START_GAME_LOGIC_START", -1,
-                              VantoranEngine::fontOwnSize);
-    backButton->AddTextByKey({0.0f, 0.0f}, colour, VantoranEngine::textCentredBothWays, buttonFont, "START_GAME_LOGIC_BACK", -1,
-                             VantoranEngine::fontOwnSize);
+    startButton->AddTextByKey({0.0f, 0.0f}, colour, VantoranEngine::textCentredBothWays, buttonFont,
+                              "START_GAME_LOGIC_START", -1, VantoranEngine::fontOwnSize);
+    backButton->AddTextByKey({0.0f, 0.0f}, colour, VantoranEngine::textCentredBothWays, buttonFont,
+                             "START_GAME_LOGIC_BACK", -1, VantoranEngine::fontOwnSize);
 }
 
 } // namespace Petalwork

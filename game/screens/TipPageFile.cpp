@@ -97,11 +97,12 @@ void TipPageFile::QueueTexts(VantoranEngine::GUIWindow* frame, const VantoranEng
     for (size_t j = 0; j < page.lines.size(); ++j) {
         if (page.lines[j].empty())
             continue;
-        frame->AddText({x, top - static_cast<float>(j + 1) * lineHeight}, {1.0f, 1.0f, 1.0f, lineAlpha}, VantoranEngine::textAtPosition,
-                       lineFont, page.lines[j], -1.0f);
+        frame->AddText({x, top - static_cast<float>(j + 1) * lineHeight}, {1.0f, 1.0f, 1.0f, lineAlpha},
+                       VantoranEngine::textAtPosition, lineFont, page.lines[j], -1.0f);
     }
     if (!page.title.empty())
-        frame->AddText({0.0f, titleY}, {1.0f, 1.0f, 1.0f, titleAlpha}, VantoranEngine::textCentredHorizontally, titleFont, page.title, VantoranEngine::fontOwnSize);
+        frame->AddText({0.0f, titleY}, {1.0f, 1.0f, 1.0f, titleAlpha}, VantoranEngine::textCentredHorizontally,
+                       titleFont, page.title, VantoranEngine::fontOwnSize);
 }
 
 } // namespace Petalwork

@@ -98,7 +98,8 @@ TEST_F(LevelManagerTest, ReadsEveryFieldFromItsPlace)
     EXPECT_EQ(s0.powerupIntervalMax, 20.0f);
     EXPECT_EQ(s0.powerupLifetime, 15.0f);
     using GameFramework::PowerupKind;
-    EXPECT_EQ(s0.powerupKinds, (std::vector<PowerupKind>{PowerupKind::Horn, PowerupKind::Tornado, PowerupKind::DoubleChip}));
+    EXPECT_EQ(s0.powerupKinds,
+              (std::vector<PowerupKind>{PowerupKind::Horn, PowerupKind::Tornado, PowerupKind::DoubleChip}));
     EXPECT_TRUE(s0.volumeBombsAllowed);
     EXPECT_FALSE(s0.lineBombsAllowed);
     EXPECT_TRUE(s0.randomDestructionAllowed);

@@ -287,7 +287,7 @@ std::map<std::string, double> RunOnce(const std::string& gameFolder, double star
             const double begun = NowMs();
             Tick(game);
             longestTick = std::max(longestTick, NowMs() - begun);
-            if (std::isnan(closedAt) && loading->GetPhase() != 0)
+            if (std::isnan(closedAt) && loading->GetPhase() != Petalwork::GUIGameLogicLoadingWindow::Phase::Closing)
                 closedAt = NowMs();
         }
         if (game.level == nullptr)

@@ -17,6 +17,7 @@
 // 12. Cells are stored row by row from the top; a line ends on the bottom tile of its column part;
 //     where stones fall, no tile lies below any line end (stones leave the board at line ends).
 
+#include "framework/LevelKind.h"
 #include "tools/formats/BoardWriter.h"
 
 #include <cstdint>
@@ -27,11 +28,11 @@ namespace DataBuild {
 
 constexpr float boardPitch = 50.0f;
 constexpr int boardMostCells = 9; // columns and rows of tiles
-constexpr int layerLevelKind = 7;
+constexpr int layerLevelKind = GameFramework::ToInt(GameFramework::LevelKind::Layers);
 
 // What the level that plays a board asks of it.
 struct BoardDemands {
-    int kind = 0;         // level kind; 7 counts broken layers
+    int kind = 0;         // a GameFramework::LevelKind as stored; Layers counts broken layers
     int goal = 1;
     int flowerKinds = 5;
     bool stones = false;  // the stage makes stones

@@ -96,7 +96,9 @@ int GoalValue(const BoardForecast::Outcome& o, const LevelProgress& goal, const 
     case LevelKind::Stones: value += 1000 * o.stones + 60 * o.stoneFall; break;
     case LevelKind::BonusEffects: value += 1000 * o.effects + 300 * o.bonusMade; break;
     case LevelKind::Frozen: value += 1000 * o.frozen; break;
-    case LevelKind::Chains: value += (o.passes >= 3 ? 2000 : 0) + 300 * o.passes + 60 * o.bonusMade + 100 * o.effects; break;
+    case LevelKind::Chains:
+        value += (o.passes >= 3 ? 2000 : 0) + 300 * o.passes + 60 * o.bonusMade + 100 * o.effects;
+        break;
     case LevelKind::Layers: value += 1000 * o.layers; break;
     case LevelKind::TargetFlowers:
         value += 1000 * o.kinds[static_cast<size_t>(std::clamp(goal.targetKind, 0, static_cast<int>(stoneKind)))];
@@ -453,7 +455,7 @@ CellLogic* ScriptedPlayer::FindCut() const
     const CellManager& cellManager = level.GetCellManager();
     const BoardForecast forecast = Forecast();
     const auto wanted = Wanted(level);
-    const int mode = static_cast<int>(std::min(scissors.pairs, ScissorsLogic::maxPairs));
+    const auto mode = static_cast<ScissorsLogic::ArmedMode>(std::min(scissors.pairs, ScissorsLogic::maxPairs));
     const float radius = CellManagerLogic::CutRadius(scissors.pairs);
     const std::vector<Move> moves = RankMoves();
     int best = moves.empty() ? 0 : moves.front().value;
@@ -468,7 +470,8 @@ CellLogic* ScriptedPlayer::FindCut() const
                     area.push_back(i);
         if (area.empty())
             continue;
-        const int value = GoalValue(forecast.Cut(area, mode >= 3), level.GetLevelProgress(), wanted);
+        const bool twice = mode >= ScissorsLogic::ArmedMode::ThreePairs; // frozen chips are cut again
+        const int value = GoalValue(forecast.Cut(area, twice), level.GetLevelProgress(), wanted);
         if (value > best) {
             best = value;
             cut = cell;
@@ -485,7 +488,7 @@ bool ScriptedPlayer::Cut(CellLogic& cell)
     const VantoranEngine::BoundingBox box = ModelPlayer::Box(top);
     QuickClick({(box.worldMin.x + box.worldMax.x) / 2.0f, (box.worldMin.y + box.worldMax.y) / 2.0f});
     Tick();
-    if (scissors.armedMode == 0)
+    if (scissors.armedMode == ScissorsLogic::ArmedMode::None)
         return Fail("the click on the scissors did not arm them");
     QuickClick(cell.centre);
     Tick();

@@ -602,14 +602,15 @@ float CellManagerLogic::CutRadius(unsigned pairs)
     }
 }
 
-std::vector<ChipLogic*> CellManagerLogic::CutArea(const CellLogic& cell, int mode, float radius) const
+std::vector<ChipLogic*> CellManagerLogic::CutArea(const CellLogic& cell, ScissorsLogic::ArmedMode mode,
+                                                float radius) const
 {
     std::vector<ChipLogic*> area;
     ChipLogic* clicked = cell.chip;
     if (!clicked)
         return area;
-    const bool stonesToo = mode >= 3;
-    if (mode == 1) {
+    const bool stonesToo = mode >= ScissorsLogic::ArmedMode::ThreePairs;
+    if (mode == ScissorsLogic::ArmedMode::OnePair) {
         if (!clicked->IsStone() && !clicked->frozen)
             area.push_back(clicked);
         return area;
@@ -628,9 +629,9 @@ std::vector<ChipLogic*> CellManagerLogic::CutArea(const CellLogic& cell, int mod
 
 bool CellManagerLogic::HandleScissors(const BoardInput& input)
 {
-    if (!scissors || scissors->armedMode == 0)
+    if (!scissors || scissors->armedMode == ScissorsLogic::ArmedMode::None)
         return false;
-    const int mode = scissors->armedMode;
+    const ScissorsLogic::ArmedMode mode = scissors->armedMode;
     for (CellLogic* cell : cells) {
         if (!cell->HasTile() || !cell->chip || cell->chip->state != ChipState::Idle ||
             !ChipUnderCursor(*cell, input.cursor))
@@ -645,7 +646,7 @@ bool CellManagerLogic::HandleScissors(const BoardInput& input)
         std::vector<ChipLogic*> frozen;
         for (ChipLogic* chip : area) {
             chip->marked = true;
-            if (mode >= 3 && chip->frozen)
+            if (mode >= ScissorsLogic::ArmedMode::ThreePairs && chip->frozen)
                 frozen.push_back(chip);
         }
         ResolveCut(true);

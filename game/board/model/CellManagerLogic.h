@@ -109,7 +109,7 @@ public:
     // The radius of a cut by the pairs of scissors held.
     static float CutRadius(unsigned pairs);
     // The chips a cut in `mode` at the cell would take, the cell's own chip first.
-    std::vector<ChipLogic*> CutArea(const CellLogic& cell, int mode, float radius) const;
+    std::vector<ChipLogic*> CutArea(const CellLogic& cell, ScissorsLogic::ArmedMode mode, float radius) const;
 
     std::vector<CellLogic*> cells; // file order
     CellLogic* selected = nullptr;

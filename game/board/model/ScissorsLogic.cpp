@@ -42,7 +42,7 @@ void ScissorsLogic::Disarm()
 unsigned ScissorsLogic::Spend()
 {
     const unsigned held = pairs;
-    armedMode = 0;
+    armedMode = ArmedMode::None;
     Disarm();
     cutting = true;
     return held;

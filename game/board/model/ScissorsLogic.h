@@ -25,6 +25,9 @@ public:
     static constexpr unsigned maxPairs = 3;
     static constexpr uint32_t firstPairEvent = 15; // score events 15, 16, 17
 
+    // Not armed, or armed with the pairs held when armed: the cut's reach.
+    enum class ArmedMode : int { None = 0, OnePair = 1, TwoPairs = 2, ThreePairs = 3 };
+
     // Thresholds: chips per pair, in order; any beyond the third are ignored.
     ScissorsLogic(GameFramework::ScoreKeeper& score, const std::vector<int32_t>& thresholds);
     virtual ~ScissorsLogic() = default;
@@ -49,7 +52,7 @@ public:
 
     unsigned pairs = 0;
     unsigned chipCount = 0; // since the last pair
-    int armedMode = 0;      // 0 not armed, else the pairs held when armed
+    ArmedMode armedMode = ArmedMode::None;
     bool threePairs = false; // the third pair was earned in this level
     bool cutting = false;    // between Spend and EndCut
 

@@ -88,11 +88,12 @@ TEST(BoardForecastTest, ACutOfThreePairsTakesItsSquareStonesAndIceToo)
     ScissorsLogic scissors(board.score, {20, 20, 20});
     board.cells->SetScissors(&scissors);
     scissors.Award(3);
-    scissors.armedMode = 3;
+    scissors.armedMode = ScissorsLogic::ArmedMode::ThreePairs;
     CellLogic& centre = board.At(2, 2);
     const BoardForecast forecast(board.cells->cells, *board.connections, *board.lines, true, true, true);
     std::vector<size_t> area;
-    for (const ChipLogic* chip : board.cells->CutArea(centre, 3, CellManagerLogic::CutRadius(3)))
+    const auto cut = board.cells->CutArea(centre, ScissorsLogic::ArmedMode::ThreePairs, CellManagerLogic::CutRadius(3));
+    for (const ChipLogic* chip : cut)
         for (size_t i = 0; i < board.cells->cells.size(); ++i)
             if (board.cells->cells[i]->chip == chip)
                 area.push_back(i);

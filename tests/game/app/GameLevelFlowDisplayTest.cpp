@@ -182,11 +182,11 @@ TEST_F(GameLevelFlow, TheFlowerHouseGoesWhileTheLoadingScreensFlowerScreenCovers
     stage->Show(GameFramework::GUIStartGameLogicWindowBase::Mode::NewGame);
     Start(GameFramework::GUIStartGameLogicWindowBase::Mode::NewGame);
     ASSERT_TRUE(loading->shown);
-    for (int i = 0; i < 600 && loading->GetPhase() == 0; ++i) {
+    for (int i = 0; i < 600 && loading->GetPhase() == GUIGameLogicLoadingWindow::Phase::Closing; ++i) {
         DeviceTesting::PumpMessages();
         game->Tick();
     }
-    ASSERT_NE(loading->GetPhase(), 0) << "the flower screen has closed";
+    ASSERT_NE(loading->GetPhase(), GUIGameLogicLoadingWindow::Phase::Closing) << "the flower screen has closed";
     EXPECT_TRUE(game->flowerHouse->GetRootWindow()->visible);
     game->UpdateWindows();
     EXPECT_FALSE(game->flowerHouse->GetRootWindow()->visible);

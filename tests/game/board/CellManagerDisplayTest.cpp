@@ -383,7 +383,7 @@ TEST_F(CellManagerDisplayTest, ArmedScissorsHighlightTheChipUnderTheMouseAndCutI
     ASSERT_NE(target, nullptr);
     const ChipLogic* chip = target->chip;
     scissors.Award(1);
-    scissors.armedMode = 1;
+    scissors.armedMode = ScissorsLogic::ArmedMode::OnePair;
 
     // Hovering: the ring over the chip, no hover marker, nothing cut.
     BoardInput hover;
@@ -404,7 +404,7 @@ TEST_F(CellManagerDisplayTest, ArmedScissorsHighlightTheChipUnderTheMouseAndCutI
     EXPECT_EQ(chips->collected, 1u);
     EXPECT_NE(target->chip, chip);
     EXPECT_EQ(scissors.pairs, 0u);
-    EXPECT_EQ(scissors.armedMode, 0);
+    EXPECT_EQ(scissors.armedMode, ScissorsLogic::ArmedMode::None);
     EXPECT_EQ(scissors.chipCount, 0u);
     EXPECT_FALSE(scissors.cutting);
     EXPECT_EQ(cursor.last, CursorControl::gameCursor);

@@ -111,14 +111,14 @@ TEST_F(ScissorsTest, ClickingTheTopPairArmsAndDisarmsTheCursor)
     s->CountChip(false);
     ASSERT_EQ(s->pairs, 2u);
     Click(*s, true, {520, 40}); // the first pair is not the top one
-    EXPECT_EQ(s->armedMode, 0);
+    EXPECT_EQ(s->armedMode, Scissors::ArmedMode::None);
     Click(*s, true, {570, 40});
-    EXPECT_EQ(s->armedMode, 2);
+    EXPECT_EQ(s->armedMode, Scissors::ArmedMode::TwoPairs);
     Click(*s, true, {570, 40});
-    EXPECT_EQ(s->armedMode, 0);
+    EXPECT_EQ(s->armedMode, Scissors::ArmedMode::None);
     Click(*s, true, {570, 40});
     Click(*s, false, {100, 100}); // a right click anywhere disarms
-    EXPECT_EQ(s->armedMode, 0);
+    EXPECT_EQ(s->armedMode, Scissors::ArmedMode::None);
     EXPECT_EQ(cursor.ids, (std::vector<int32_t>{109, 1000, 109, 1000}));
     s->CountChip(false);
     Click(*s, true, {620, 40});
@@ -132,7 +132,7 @@ TEST_F(ScissorsTest, ACutSpendsThePairsAndPlaysTheEffectOfThePairsSpent)
         s->CountChip(false);
     ASSERT_EQ(s->pairs, 3u);
     Click(*s, true, {620, 40});
-    ASSERT_EQ(s->armedMode, 3);
+    ASSERT_EQ(s->armedMode, Scissors::ArmedMode::ThreePairs);
     const unsigned spent = s->SpendPairs();
     for (int i = 0; i < 2; ++i) // the cut's own chips earn nothing
         s->CountChip(false);
@@ -141,7 +141,7 @@ TEST_F(ScissorsTest, ACutSpendsThePairsAndPlaysTheEffectOfThePairsSpent)
     EXPECT_EQ(spent, 3u);
     EXPECT_EQ(s->pairs, 0u);
     EXPECT_EQ(s->chipCount, 0u);
-    EXPECT_EQ(s->armedMode, 0);
+    EXPECT_EQ(s->armedMode, Scissors::ArmedMode::None);
     EXPECT_EQ(cursor.ids.back(), 1000);
     EXPECT_EQ(sounds.calls.back(), "play 49");
     EXPECT_EQ(s->useEffects[2]->emitting, 1);
@@ -159,7 +159,7 @@ TEST_F(ScissorsTest, PausingSlidesThePanelOutAndStopsInput)
     EXPECT_EQ(s->slide.offset, -150.0f);
     Click(*s, true, {520 + 150, 40}); // where the pair is drawn now
     Click(*s, true, {520, 40});
-    EXPECT_EQ(s->armedMode, 0); // hidden: no input
+    EXPECT_EQ(s->armedMode, Scissors::ArmedMode::None); // hidden: no input
     s->slide.state = PanelState::SlidingIn;
     for (int i = 0; i < 40; ++i)
         s->Update(dt, {});

@@ -302,7 +302,7 @@ TEST_F(GameLogicDisplayTest, AWonLevelTurnsScissorsIntoPointsRunsTheTallyAndStor
     Frame();
     EXPECT_TRUE(level->GetLevelProgress().done);
     EXPECT_EQ(sounds.Count(SoundId::ScoreComplete), 1);
-    ASSERT_TRUE(RunUntil([&] { return level->endPhase == 3; }));
+    ASSERT_TRUE(RunUntil([&] { return level->endPhase == GameLogic::EndPhase::ScissorsBonus; }));
     const int32_t before = level->GetScoreKeeper().total;
     const int scissorsSounds = sounds.Count(SoundId::AfterBonusBasket);
     Frame();
@@ -310,10 +310,10 @@ TEST_F(GameLogicDisplayTest, AWonLevelTurnsScissorsIntoPointsRunsTheTallyAndStor
     const auto& texts = level->GetScoreManager().floatingTexts;
     EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [](const auto& t) { return t.text == u"+2000"; }), 1);
     EXPECT_EQ(sounds.Count(SoundId::AfterBonusBasket), scissorsSounds + 1);
-    ASSERT_TRUE(RunUntil([&] { return level->endPhase >= 4; }));
+    ASSERT_TRUE(RunUntil([&] { return level->endPhase >= GameLogic::EndPhase::AwaitTally; }));
     EXPECT_EQ(level->GetScoreKeeper().total, before + 2000); // once
     ASSERT_TRUE(RunUntil([&] { return level->tallyRunning; }));
-    EXPECT_EQ(level->endPhase, 5);
+    EXPECT_EQ(level->endPhase, GameLogic::EndPhase::Tally);
     // Won fast: the wings.
     const auto& items = level->GetLevelComplete().Items();
     ASSERT_FALSE(items.empty());
@@ -331,12 +331,12 @@ TEST_F(GameLogicDisplayTest, WithoutScissorsTheScissorsStepPassesOnTheNextFrame)
     Start({0, 0}, 0);
     ASSERT_TRUE(RunUntil([&] { return BoardShown(); }));
     level->GetScoreKeeper().total = 3000;
-    ASSERT_TRUE(RunUntil([&] { return level->endPhase == 3; }));
+    ASSERT_TRUE(RunUntil([&] { return level->endPhase == GameLogic::EndPhase::ScissorsBonus; }));
     const int32_t before = level->GetScoreKeeper().total;
     const size_t texts = level->GetScoreManager().floatingTexts.size();
     const int bonusSounds = sounds.Count(SoundId::AfterBonusBasket);
     Frame();
-    EXPECT_GE(level->endPhase, 4); // the tally may start in the same frame
+    EXPECT_GE(level->endPhase, GameLogic::EndPhase::AwaitTally); // the tally may start in the same frame
     EXPECT_EQ(level->GetScoreKeeper().total, before);
     EXPECT_LE(level->GetScoreManager().floatingTexts.size(), texts);
     EXPECT_EQ(sounds.Count(SoundId::AfterBonusBasket), bonusSounds);

@@ -48,14 +48,14 @@ protected:
         level.levelIndex = 2;
     }
 
-    // Runs frames until phase 2 begins (no carrier: phase 0 ends at once; no chips: phase 1 too).
-    void ToPhaseTwo(LevelComplete& tally)
+    // Runs frames until the awards begin (no carrier: the rise ends at once; no chips: the fall too).
+    void ToAwards(LevelComplete& tally)
     {
         tally.running = true;
         tally.Begin();
-        for (int i = 0; i < 3 && tally.Phase() != 2; ++i)
+        for (int i = 0; i < 3 && tally.Phase() != LevelComplete::TallyPhase::Awards; ++i)
             tally.Update(dt);
-        ASSERT_EQ(tally.Phase(), 2);
+        ASSERT_EQ(tally.Phase(), LevelComplete::TallyPhase::Awards);
     }
 
     const float dt = 0.1f;
@@ -130,7 +130,7 @@ TEST_F(LevelCompleteTest, ItemsAppearOnTheSecondFrameOfPhaseTwoThenEveryInterval
     for (LevelBonusKind kind : {LevelBonusKind::Wings, LevelBonusKind::Dollar, LevelBonusKind::Bomb,
                                 LevelBonusKind::Baskets})
         tally.AddBonus(kind);
-    ToPhaseTwo(tally);
+    ToAwards(tally);
     // Laid out by the count of four; the two on the left fly off to the left.
     EXPECT_FLOAT_EQ(tally.Items()[0]->x, 281.0f);
     EXPECT_FLOAT_EQ(tally.Items()[3]->y, 424.0f);
@@ -185,7 +185,7 @@ TEST_F(LevelCompleteTest, TheRecordIsStoredAndTheLastLevelOfAStageEarnsItsOrder)
     {
         // A level with no bonus stores 0 and closes at once.
         LevelComplete tally(context, prototypes, stage, level);
-        ToPhaseTwo(tally);
+        ToAwards(tally);
         EXPECT_EQ(profiles.GetLevelRecord({1, 2}), 0);
         EXPECT_FALSE(tally.HasOrder());
         tally.Update(dt);
@@ -205,7 +205,7 @@ TEST_F(LevelCompleteTest, TheRecordIsStoredAndTheLastLevelOfAStageEarnsItsOrder)
         LevelComplete tally(context, prototypes, stage, level);
         for (int k = 0; k < std::min(c.bonuses, 6); ++k)
             tally.AddBonus(static_cast<LevelBonusKind>(k));
-        ToPhaseTwo(tally);
+        ToAwards(tally);
         EXPECT_EQ(profiles.GetLevelRecord({1, 4}), std::min(c.bonuses, 6)) << c.bonuses;
         ASSERT_TRUE(tally.HasOrder()) << c.bonuses;
         EXPECT_EQ(tally.ChosenOrder(), c.order) << c.bonuses;

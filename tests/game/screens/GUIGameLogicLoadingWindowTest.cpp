@@ -53,7 +53,7 @@ protected:
 
     // What must hold after a step of the script.
     struct Expect {
-        int phase;
+        GUIGameLogicLoadingWindow::Phase phase;
         int result;
         int loads;
         bool up;
@@ -110,22 +110,23 @@ TEST_F(GUIGameLogicLoadingWindowTest, TheFlowerScreenClosesTheLevelLoadsAndItOpe
     EXPECT_NE(model->flags & ModelFlag::backToFront, 0u);
     EXPECT_EQ(model->flags & (ModelFlag::lit | ModelFlag::depthTest | ModelFlag::frontToBack), 0u);
 
+    using Phase = GUIGameLogicLoadingWindow::Phase;
     struct Row {
         char action;
         Expect expect;
     };
     const std::vector<Row> script = {
-        {'S', {0, 0, 0, true, true, 0}},
-        {'U', {0, 0, 0, true, true, 0}}, // still closing
-        {'A', {0, 0, 0, true, true, 0}},
-        {'U', {1, 0, 0, true, true, 1}}, // closed: the opening starts, two frames are drawn
-        {'U', {2, 0, 0, true, true, 1}},
-        {'U', {0, 0, 1, true, true, 1}}, // the load
-        {'U', {0, 1, 1, true, true, 1}}, // done: sound and result
-        {'H', {0, 1, 1, false, true, 1}},
-        {'U', {0, 0, 1, false, true, 1}}, // opening over the level
-        {'A', {0, 0, 1, false, true, 1}},
-        {'U', {0, 0, 1, false, false, 1}}, // opened: taken away
+        {'S', {Phase::Closing, 0, 0, true, true, 0}},
+        {'U', {Phase::Closing, 0, 0, true, true, 0}}, // still closing
+        {'A', {Phase::Closing, 0, 0, true, true, 0}},
+        {'U', {Phase::ClosedFirstFrame, 0, 0, true, true, 1}}, // closed: the opening starts, two frames are drawn
+        {'U', {Phase::ClosedSecondFrame, 0, 0, true, true, 1}},
+        {'U', {Phase::Closing, 0, 1, true, true, 1}}, // the load
+        {'U', {Phase::Closing, 1, 1, true, true, 1}}, // done: sound and result
+        {'H', {Phase::Closing, 1, 1, false, true, 1}},
+        {'U', {Phase::Closing, 0, 1, false, true, 1}}, // opening over the level
+        {'A', {Phase::Closing, 0, 1, false, true, 1}},
+        {'U', {Phase::Closing, 0, 1, false, false, 1}}, // opened: taken away
     };
     int step = 0;
     for (const Row& row : script) {
@@ -138,20 +139,21 @@ TEST_F(GUIGameLogicLoadingWindowTest, TheFlowerScreenClosesTheLevelLoadsAndItOpe
 
 TEST_F(GUIGameLogicLoadingWindowTest, SkipModeLoadsInShowAndOpensTheScreenInsteadOfClosingIt)
 {
+    using Phase = GUIGameLogicLoadingWindow::Phase;
     struct Row {
         char action;
         Expect expect;
     };
     const std::vector<Row> script = {
-        {'K', {0, 0, 1, true, true, 1}}, // loaded inside Show; the flower screen opens
-        {'U', {0, 1, 1, true, true, 1}},
-        {'H', {0, 1, 1, false, true, 1}},
-        {'U', {0, 0, 1, false, true, 1}},
-        {'A', {0, 0, 1, false, true, 1}},
-        {'U', {0, 0, 1, false, false, 1}}, // the new level is uncovered
+        {'K', {Phase::Closing, 0, 1, true, true, 1}}, // loaded inside Show; the flower screen opens
+        {'U', {Phase::Closing, 1, 1, true, true, 1}},
+        {'H', {Phase::Closing, 1, 1, false, true, 1}},
+        {'U', {Phase::Closing, 0, 1, false, true, 1}},
+        {'A', {Phase::Closing, 0, 1, false, true, 1}},
+        {'U', {Phase::Closing, 0, 1, false, false, 1}}, // the new level is uncovered
         // The flag went with Hide: the next level takes the normal path.
-        {'S', {0, 0, 1, true, true, 0}},
-        {'U', {0, 0, 1, true, true, 0}},
+        {'S', {Phase::Closing, 0, 1, true, true, 0}},
+        {'U', {Phase::Closing, 0, 1, true, true, 0}},
     };
     int step = 0;
     for (const Row& row : script) {

@@ -229,7 +229,8 @@ TEST(CellManagerTest, PowerupsAllowedByLevelKindAndRelaxMode)
     };
     for (const Case& test : cases) {
         Board text({"A B", "B A"}, 3, test.levelKind);
-        text.stage.powerupKinds = {PowerupKind::Horn, PowerupKind::Pause, PowerupKind::Tornado, PowerupKind::DoubleChip};
+        text.stage.powerupKinds = {PowerupKind::Horn, PowerupKind::Pause, PowerupKind::Tornado,
+                                   PowerupKind::DoubleChip};
         std::vector<std::unique_ptr<CellLogic>> none;
         CellManagerLogic manager(std::move(none), text.layout, text.settings, text.stage, test.relax, *text.chips,
                                  *text.progress, *text.powerups, text.groups, text.sounds, *text.random);

@@ -31,7 +31,7 @@ struct Cut {
         board.cells->SetScissors(&scissors);
         board.chips->scissors = &scissors;
         scissors.Award(pairs);
-        scissors.armedMode = static_cast<int>(pairs);
+        scissors.armedMode = static_cast<ScissorsLogic::ArmedMode>(pairs);
         scissors.awards.clear();
     }
 
@@ -80,7 +80,7 @@ TEST(ScissorsCutTest, ModeAndPairsChooseTheChipsCut)
         EXPECT_EQ(cut.scissors.pairs, 0u) << c.pairs;
         EXPECT_EQ(cut.scissors.chipCount, 0u) << c.pairs;
         EXPECT_FALSE(cut.scissors.cutting) << c.pairs;
-        EXPECT_EQ(cut.scissors.armedMode, 0) << c.pairs;
+        EXPECT_EQ(cut.scissors.armedMode, ScissorsLogic::ArmedMode::None) << c.pairs;
         EXPECT_EQ(board.cells->selected, nullptr) << c.pairs;
         EXPECT_GE(board.cells->combo, 1u) << c.pairs;
     }
@@ -118,10 +118,11 @@ TEST(ScissorsCutTest, TheAreaStartsWithTheClickedChipAndHoversChangeNothing)
 {
     Cut cut(3);
     Board& board = cut.board;
-    const auto area = board.cells->CutArea(board.At(2, 2), 3, CellManagerLogic::CutRadius(3));
+    using Mode = ScissorsLogic::ArmedMode;
+    const auto area = board.cells->CutArea(board.At(2, 2), Mode::ThreePairs, CellManagerLogic::CutRadius(3));
     ASSERT_EQ(area.size(), 9u);
     EXPECT_EQ(area.front(), &board.ChipAt(2, 2));
-    EXPECT_EQ(board.cells->CutArea(board.At(2, 2), 2, CellManagerLogic::CutRadius(2)).size(), 4u);
+    EXPECT_EQ(board.cells->CutArea(board.At(2, 2), Mode::TwoPairs, CellManagerLogic::CutRadius(2)).size(), 4u);
     EXPECT_EQ(CellManagerLogic::CutRadius(0), 10.0f);
     EXPECT_EQ(CellManagerLogic::CutRadius(4), 10.0f);
 
@@ -130,5 +131,5 @@ TEST(ScissorsCutTest, TheAreaStartsWithTheClickedChipAndHoversChangeNothing)
     board.Frame(hover);
     EXPECT_TRUE(board.chips->flown.empty());
     EXPECT_EQ(cut.scissors.pairs, 3u);
-    EXPECT_EQ(cut.scissors.armedMode, 3);
+    EXPECT_EQ(cut.scissors.armedMode, ScissorsLogic::ArmedMode::ThreePairs);
 }

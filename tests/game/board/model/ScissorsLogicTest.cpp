@@ -91,9 +91,9 @@ TEST(ScissorsLogicTest, ACutsOwnChipsEarnNoPairAndTheNextIsCountedFromZeroAfterI
         ASSERT_EQ(s.pairs, c.held);
         const int paid = score.total;
         s.awards.clear();
-        s.armedMode = static_cast<int>(c.held);
+        s.armedMode = static_cast<ScissorsLogic::ArmedMode>(c.held);
         EXPECT_EQ(s.Spend(), c.held);
-        EXPECT_EQ(s.armedMode, 0);
+        EXPECT_EQ(s.armedMode, ScissorsLogic::ArmedMode::None);
         for (int i = 0; i < 12; ++i) // the cut's chips
             s.CountChip(false);
         EXPECT_EQ(s.awards, std::vector<unsigned>{0}) << c.chipsBefore; // nothing earned, paid and wiped
