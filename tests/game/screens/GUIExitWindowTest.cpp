@@ -19,8 +19,14 @@ TEST_F(GUIExitWindowTest, YesQuitsAndNoHandsBackTheKeptCode)
         bool yes;
         int32_t expected;
     };
-    const Case cases[] = {{1, false, 1}, {2, false, 2}, {3, false, 3}, {0, false, 0}, {5, false, 0},
-                          {2, true, 4},  {7, true, 4}};
+    using Exit = GUIExitWindow;
+    const Case cases[] = {{Exit::BackToWelcome, false, Exit::BackToWelcome},
+                          {Exit::BackToMainMenu, false, Exit::BackToMainMenu},
+                          {Exit::BackToNewProfile, false, Exit::BackToNewProfile},
+                          {0, false, Exit::None},
+                          {5, false, Exit::None},
+                          {Exit::BackToMainMenu, true, Exit::Quit},
+                          {7, true, Exit::Quit}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "code " << c.code << (c.yes ? " yes" : " no"));
         GUIExitWindow dialog(engine.get(), *gameData, layer);

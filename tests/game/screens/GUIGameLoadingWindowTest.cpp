@@ -56,7 +56,8 @@ TEST_F(GUIGameLoadingWindowTest, TextFadesInLoadsAt235AndReportsAt365)
     };
     const Row rows[] = {
         {10, 0.0f, 0, 0}, {17, 0.5f, 0, 0}, {23, 1.0f, 0, 0}, {24, 1.0f, 1, 0}, // the load at 2.4 > 2.35
-        {25, 1.0f, 1, 0}, {30, 0.5f, 1, 0}, {35, 0.0f, 1, 0}, {36, 0.0f, 1, 0}, {37, 0.0f, 1, 1},
+        {25, 1.0f, 1, 0}, {30, 0.5f, 1, 0}, {35, 0.0f, 1, 0}, {36, 0.0f, 1, 0},
+        {37, 0.0f, 1, GUIGameLoadingWindow::Loaded},
     };
     SetFrameTime(0.1f);
     int step = 0;

@@ -377,14 +377,15 @@ TEST_F(GUIGameLogicWindowTest, PauseAndMenuKeysWhileActive)
         bool active;
         int32_t result;
     };
-    const Case cases[] = {{{}, true, 0},
-                          {{Platform::DIK_SPACE}, true, 1},
-                          {{Platform::DIK_P}, true, 1},
-                          {{Platform::DIK_ESCAPE}, true, 2},
-                          {{Platform::DIK_SPACE, Platform::DIK_ESCAPE}, true, 2},
-                          {{Platform::DIK_P, Platform::DIK_ESCAPE}, true, 2},
-                          {{Platform::DIK_SPACE}, false, 0},
-                          {{Platform::DIK_ESCAPE}, false, 0}};
+    using Panel = GUIGameLogicWindow;
+    const Case cases[] = {{{}, true, Panel::None},
+                          {{Platform::DIK_SPACE}, true, Panel::Pause},
+                          {{Platform::DIK_P}, true, Panel::Pause},
+                          {{Platform::DIK_ESCAPE}, true, Panel::Menu},
+                          {{Platform::DIK_SPACE, Platform::DIK_ESCAPE}, true, Panel::Menu},
+                          {{Platform::DIK_P, Platform::DIK_ESCAPE}, true, Panel::Menu},
+                          {{Platform::DIK_SPACE}, false, Panel::None},
+                          {{Platform::DIK_ESCAPE}, false, Panel::None}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys.size() * 10 + (c.active ? 1 : 0));
         panel->SetActive(c.active);
@@ -407,7 +408,7 @@ TEST_F(GUIGameLogicWindowTest, PauseAndMenuKeysWhileActive)
         panel->Update();
         clicked = panel->result;
     });
-    EXPECT_EQ(clicked, 2);
+    EXPECT_EQ(clicked, GUIGameLogicWindow::Menu);
 }
 
 TEST_F(GUIGameLogicWindowTest, MessagesLastTwoSecondsAndStopWhileInactive)

@@ -63,7 +63,7 @@ TEST_F(GUIWelcomeWindowTest, TypedNameIsTrimmedAndItsProfileMadeCurrentAndSaved)
             EXPECT_EQ(profiles->GetCurrentProfile(), nullptr);
             continue;
         }
-        EXPECT_EQ(result, GUIWelcomeWindow::resultCreated);
+        EXPECT_EQ(result, GUIWelcomeWindow::Created);
         ASSERT_EQ(profiles->GetProfiles().size(), 1u);
         ASSERT_NE(profiles->GetCurrentProfile(), nullptr);
         EXPECT_EQ(profiles->GetCurrentProfile()->name, c.created);
@@ -85,7 +85,7 @@ TEST_F(GUIWelcomeWindowTest, ShowEmptiesTheBoxAndExitGivesTwo)
     Frames(11, update);
     Click(welcome->GetExitButton(), update);
     Frame(update, [&] {
-        EXPECT_EQ(welcome->result, GUIWelcomeWindow::resultExit);
+        EXPECT_EQ(welcome->result, GUIWelcomeWindow::Exit);
         EXPECT_TRUE(profiles->GetProfiles().empty());
         ASSERT_EQ(welcome->GetFrame()->GetTextCount(), 2u);
         EXPECT_EQ(welcome->GetFrame()->GetTextItem(0).key, "WELCOME_TITLE");
