@@ -891,7 +891,7 @@ void GameBase::HandleGameLogicWindow()
 
 void GameBase::HandleGameLogicPauseWindow()
 {
-    if (ResultOf(pauseWindow) != 1)
+    if (ResultOf(pauseWindow) != GUIGameLogicPauseWindowBase::GoOn)
         return;
     pauseWindow->Hide();
     if (gameLogicWindow != nullptr)
@@ -983,7 +983,7 @@ bool GameBase::IsLastLevelOfStage(const LevelPosition& position) const
 
 void GameBase::HandleLevelCompleteWindow()
 {
-    if (ResultOf(levelCompleteWindow) != 1)
+    if (ResultOf(levelCompleteWindow) != GUILevelCompleteWindowBase::GoOn)
         return;
     levelCompleteWindow->Hide();
     if (level != nullptr && IsLastLevelOfStage(level->GetPosition())) {
@@ -996,7 +996,7 @@ void GameBase::HandleLevelCompleteWindow()
 
 void GameBase::HandleStageCompleteWindow()
 {
-    if (ResultOf(stageCompleteWindow) != 1)
+    if (ResultOf(stageCompleteWindow) != GUIStageCompleteWindowBase::GoOn)
         return;
     stageCompleteWindow->Hide();
     // The level's position is read before the level is closed.
@@ -1023,7 +1023,7 @@ void GameBase::EndGame()
 
 void GameBase::HandleGameCompleteWindow()
 {
-    if (ResultOf(gameCompleteWindow) != 1)
+    if (ResultOf(gameCompleteWindow) != GUIGameCompleteWindowBase::GoOn)
         return;
     gameCompleteWindow->Hide();
     EndGame();
@@ -1031,7 +1031,7 @@ void GameBase::HandleGameCompleteWindow()
 
 void GameBase::HandleGameOverWindow()
 {
-    if (ResultOf(gameOverWindow) != 1)
+    if (ResultOf(gameOverWindow) != GUIGameOverWindowBase::GoOn)
         return;
     gameOverWindow->Hide();
     EndGame();

@@ -425,7 +425,8 @@ void Game::HandleGameLogicExitWindow()
 
 void Game::HandleLevelCompleteWindow()
 {
-    if (ResultOf(levelCompleteWindow) == 1 && level != nullptr && IsLastLevelOfStage(level->GetPosition())) {
+    if (ResultOf(levelCompleteWindow) == GameFramework::GUILevelCompleteWindowBase::GoOn && level != nullptr &&
+        IsLastLevelOfStage(level->GetPosition())) {
         soundPlayer->StopAllMusic(musicStopSpeed);
         soundPlayer->PlayMusic(jingleTrack, jingleChannel, musicStartSpeed);
     }
@@ -436,7 +437,7 @@ void Game::HandleGameCompleteWindow()
 {
     const int32_t result = ResultOf(gameCompleteWindow);
     GameBase::HandleGameCompleteWindow();
-    if (result == 1) {
+    if (result == GameFramework::GUIGameCompleteWindowBase::GoOn) {
         progress->MoveTo({});
         ShowMenuBackground();
         PlayMenuMusic();
@@ -447,7 +448,7 @@ void Game::HandleGameOverWindow()
 {
     const int32_t result = ResultOf(gameOverWindow);
     GameBase::HandleGameOverWindow();
-    if (result == 1) {
+    if (result == GameFramework::GUIGameOverWindowBase::GoOn) {
         ShowMenuBackground();
         PlayMenuMusic();
     }
@@ -683,7 +684,7 @@ void Game::StepBackLevel()
 
 void Game::HandleStageCompleteWindow()
 {
-    if (ResultOf(stageCompleteWindow) == 1) {
+    if (ResultOf(stageCompleteWindow) == GameFramework::GUIStageCompleteWindowBase::GoOn) {
         ShowMenuBackground();
         HideTitleLogo();
     }

@@ -17,7 +17,7 @@ void GUILevelCompleteWindow::Show()
 {
     GUILevelCompleteWindowBase::Show();
     if (lastLevelOfStage) {
-        result = 1;
+        result = GoOn;
         return;
     }
     GUIGameLogicTextWindow::Show();
@@ -49,7 +49,7 @@ void GUILevelCompleteWindow::Update()
             soundPlayer->PlaySound(GameFramework::SoundId::FlowerScreenAppear);
         started = true;
     } else if (!flowerScreen.IsPlaying()) {
-        result = 1;
+        result = GoOn;
     }
 }
 

@@ -516,7 +516,7 @@ TEST_F(LevelFlow, PauseMenuAndLeave)
     EXPECT_EQ(game->events, (Events{"show pause"}));
     EXPECT_FALSE(game->gameLogicWindow->active);
     EXPECT_EQ(level().GetState(), LevelState::Paused);
-    ShowAndChoose("pause", 1);
+    ShowAndChoose("pause", GUIGameLogicPauseWindowBase::GoOn);
     EXPECT_EQ(game->events, (Events{"hide pause"}));
     EXPECT_TRUE(game->gameLogicWindow->active);
     EXPECT_EQ(level().GetState(), LevelState::Playing);
@@ -556,7 +556,7 @@ TEST_F(LevelFlow, WinningALevelThatIsNotTheLastOfItsStage)
     EXPECT_EQ(profile().totalScore, 700);
     ASSERT_NE(game->level, nullptr); // stays behind the result window
 
-    ShowAndChoose("level complete", 1);
+    ShowAndChoose("level complete", GUILevelCompleteWindowBase::GoOn);
     EXPECT_EQ(game->events, (Events{"hide level complete", "hide panel", "show stage screen(3)"}));
     EXPECT_EQ(game->levelsAlive, 0);
 }
@@ -566,10 +566,10 @@ TEST_F(LevelFlow, WinningTheLastLevelOfAStageGoesThroughStageComplete)
     EnterLevel({0, 4});
     Report(LevelState::Won);
     EXPECT_EQ(FlowGame::Position(profile().currentPosition), "1-0");
-    ShowAndChoose("level complete", 1);
+    ShowAndChoose("level complete", GUILevelCompleteWindowBase::GoOn);
     EXPECT_EQ(game->events, (Events{"hide level complete", "show stage complete"}));
     EXPECT_NE(game->level, nullptr);
-    ShowAndChoose("stage complete", 1);
+    ShowAndChoose("stage complete", GUIStageCompleteWindowBase::GoOn);
     EXPECT_EQ(game->events, (Events{"hide stage complete", "hide panel", "show stage screen(4)"}));
     EXPECT_EQ(game->level, nullptr);
     EXPECT_TRUE(game->highScores->GetEntries().empty());
@@ -586,8 +586,8 @@ TEST_F(LevelFlow, WinningTheFinalLevelCompletesTheGameAndEntersTheTotal)
     EXPECT_TRUE(IsSamePosition(profile().bestPosition, final));
     EXPECT_TRUE(profile().gameCompleted);
     EXPECT_FALSE(profile().savedGame);
-    ShowAndChoose("level complete", 1);
-    ShowAndChoose("stage complete", 1); // reads the level's position before closing it
+    ShowAndChoose("level complete", GUILevelCompleteWindowBase::GoOn);
+    ShowAndChoose("stage complete", GUIStageCompleteWindowBase::GoOn); // reads the level's position before closing it
     EXPECT_EQ(game->events, (Events{"hide stage complete", "hide panel", "show stage screen(4)"}));
     EXPECT_EQ(game->level, nullptr);
     ASSERT_EQ(game->highScores->GetEntries().size(), 1u);
@@ -614,7 +614,7 @@ TEST_F(LevelFlow, LosingLeadsToGameOverAndToTheHighScoresOnlyWithAScore)
         EXPECT_EQ(game->events, (Events{"show game over"}));
         EXPECT_FALSE(game->gameLogicWindow->active);
         EXPECT_FALSE(profile().savedGame);
-        ShowAndChoose("game over", 1);
+        ShowAndChoose("game over", GUIGameOverWindowBase::GoOn);
         EXPECT_EQ(game->events, c.afterGameOver);
         EXPECT_EQ(game->levelsAlive, 0);
         HideAll();

@@ -110,7 +110,7 @@ TEST_F(GameMusic, TransitionsStartTheMenuMusicAndTheStageJingle)
         *game->engine, game->soundPlayer.get(), &game->levels->GetStage(0), &game->levels->GetLevel(last), 3);
     game->levelCompleteWindow = std::make_unique<GameFramework::GUILevelCompleteWindowBase>(game->engine.get());
     game->levelCompleteWindow->Show();
-    game->levelCompleteWindow->result = 1;
+    game->levelCompleteWindow->result = GameFramework::GUILevelCompleteWindowBase::GoOn;
     game->ProcessTransitions();
     EXPECT_EQ(OnChannel(3), 3);
     EXPECT_EQ(FadeOf(3), MusicFadeState::FadingIn);

@@ -35,7 +35,7 @@ TEST_F(GUIExitWindowTest, YesQuitsAndNoHandsBackTheKeptCode)
         Frames(11, update);
         Click(c.yes ? dialog.GetYesButton() : dialog.GetNoButton(), update);
         Frame(update, [&] { EXPECT_EQ(dialog.result, c.expected); });
-        Frame(update, [&] { EXPECT_EQ(dialog.result, 0); });
+        Frame(update, [&] { EXPECT_EQ(dialog.result, GUIExitWindow::None); });
     }
 }
 
@@ -49,7 +49,7 @@ TEST_F(GUIExitWindowTest, ClicksDuringTheFadeOutCountForNothing)
     Click(dialog.GetYesButton(), update);
     Frame(update, [&] {
         EXPECT_TRUE(dialog.IsFrameVisible());
-        EXPECT_EQ(dialog.result, 0);
+        EXPECT_EQ(dialog.result, GUIExitWindow::None);
         // Still drawn: the title and three lines at 146, 121 and 96.
         ASSERT_EQ(dialog.GetFrame()->GetTextCount(), 4u);
         for (int32_t line = 0; line < 3; ++line) {

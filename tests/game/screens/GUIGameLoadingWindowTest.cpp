@@ -84,7 +84,7 @@ TEST_F(GUIGameLoadingWindowTest, HiddenPictureFadesOutOverTheMenuAndIsDeleted)
     GUIGameLoadingWindow window(engine.get());
     window.Show(&bundle);
     SetFrameTime(0.1f);
-    while (window.result == 0)
+    while (window.result == GUIGameLoadingWindow::None)
         window.Update();
     window.Hide();
     GUIWindow* picture = window.GetPicture();
@@ -93,7 +93,7 @@ TEST_F(GUIGameLoadingWindowTest, HiddenPictureFadesOutOverTheMenuAndIsDeleted)
     SetFrameTime(0.25f);
     window.Update();
     EXPECT_NEAR(picture->GetColor().a, 0.875f, 3e-3f);
-    EXPECT_EQ(window.result, 0);
+    EXPECT_EQ(window.result, GUIGameLoadingWindow::None);
     for (int i = 0; i < 7; ++i)
         window.Update();
     EXPECT_NE(window.GetPicture(), nullptr); // alpha exactly 0 after 2 s, not yet below

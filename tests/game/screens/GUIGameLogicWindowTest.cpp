@@ -366,7 +366,7 @@ TEST_F(GUIGameLogicWindowTest, SlidesInFromTheBodysTopAndOutToTwiceItsHeight)
     EXPECT_FLOAT_EQ(panel->GetSlideOffset(), 2.0f * bodyTop);
     EXPECT_FALSE(panel->GetRoot()->visible);
     Frame(Update());
-    EXPECT_EQ(panel->result, 0);
+    EXPECT_EQ(panel->result, GUIGameLogicWindow::None);
 }
 
 TEST_F(GUIGameLogicWindowTest, PauseAndMenuKeysWhileActive)
@@ -397,7 +397,7 @@ TEST_F(GUIGameLogicWindowTest, PauseAndMenuKeysWhileActive)
         for (uint8_t key : c.keys)
             Platform::Test::InjectKey(key, false);
         Frame(Update());
-        EXPECT_EQ(panel->result, 0);
+        EXPECT_EQ(panel->result, GUIGameLogicWindow::None);
     }
     // The menu button asks for the menu.
     panel->SetActive(true);

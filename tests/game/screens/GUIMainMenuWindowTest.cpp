@@ -92,7 +92,7 @@ TEST_F(GUIMainMenuWindowTest, HoverSequenceCountsOnlyWhileTheMenuIsShown)
     MoveTo(exit.x, exit.y);
     Frame(update, [&] {
         EXPECT_TRUE(menu->IsFrameVisible());
-        EXPECT_EQ(menu->result, 0);
+        EXPECT_EQ(menu->result, GUIMainMenuWindow::None);
     });
 }
 
@@ -116,12 +116,12 @@ TEST_F(GUIMainMenuWindowTest, EachButtonGivesItsResultOnlyWhileShown)
         auto update = [&menu] { menu->Update(); };
         Click(buttons[c.expected - GUIMainMenuWindow::ChangeProfile], update);
         Frame(update, [&] { EXPECT_EQ(menu->result, c.expected); });
-        Frame(update, [&] { EXPECT_EQ(menu->result, 0); });
+        Frame(update, [&] { EXPECT_EQ(menu->result, GUIMainMenuWindow::None); });
 
         // During the fade-out a click has no effect.
         menu->Hide();
         Click(buttons[c.expected - GUIMainMenuWindow::ChangeProfile], update);
-        Frame(update, [&] { EXPECT_EQ(menu->result, 0); });
+        Frame(update, [&] { EXPECT_EQ(menu->result, GUIMainMenuWindow::None); });
     }
 }
 

@@ -105,7 +105,7 @@ TEST_F(GUIOptionsWindowTest, DefaultsSetTheControlsAndVolumesAndCancelUndoesThem
     auto update = [&options] { options->Update(); };
     EXPECT_TRUE(options->GetRelaxBox()->checked);
     Click(options->GetDefaultsButton(), update);
-    Frame(update, [&] { EXPECT_EQ(options->result, 0); });
+    Frame(update, [&] { EXPECT_EQ(options->result, GUIOptionsWindow::None); });
     ExpectVolumes(0.8f, 0.9f);
     EXPECT_EQ(options->GetSoundSlider()->position, 800);
     EXPECT_EQ(options->GetMusicSlider()->position, 900);

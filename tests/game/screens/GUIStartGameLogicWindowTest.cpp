@@ -282,7 +282,7 @@ TEST_F(GUIStartGameLogicWindowTest, NoDayOrButtonCountsAfterStart)
         screen->GetBackButton()->clicked = true;
         screen->Update();
     });
-    EXPECT_EQ(screen->result, 0);
+    EXPECT_EQ(screen->result, GUIStartGameLogicWindow::None);
 }
 
 TEST_F(GUIStartGameLogicWindowTest, APassThroughAsksToStartOnceAndShowsNothing)

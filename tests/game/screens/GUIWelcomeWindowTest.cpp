@@ -58,7 +58,7 @@ TEST_F(GUIWelcomeWindowTest, TypedNameIsTrimmedAndItsProfileMadeCurrentAndSaved)
             Frame(update, record);
         }
         if (c.created.empty()) {
-            EXPECT_EQ(result, 0);
+            EXPECT_EQ(result, GUIWelcomeWindow::None);
             EXPECT_TRUE(profiles->GetProfiles().empty());
             EXPECT_EQ(profiles->GetCurrentProfile(), nullptr);
             continue;
@@ -104,7 +104,7 @@ TEST_F(GUIWelcomeWindowTest, EnterTwiceDuringTheFadeOutMakesOneProfile)
     welcome->Hide(); // the game object hides it when it reads the result
     int32_t result = 0;
     PressEnter(update, [&] { result = welcome->result; });
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(result, GUIWelcomeWindow::None);
     EXPECT_EQ(profiles->GetProfiles().size(), 1u);
 }
 
