@@ -11,7 +11,7 @@ GUIContinueGameLogicWindowBase::~GUIContinueGameLogicWindowBase() = default;
 
 void GUIContinueGameLogicWindowBase::Update()
 {
-    result = 0;
+    result = None;
 }
 
 void GUIContinueGameLogicWindowBase::Show()

@@ -12,6 +12,13 @@ namespace GameFramework {
 
 class GUIContinueGameLogicWindowBase {
 public:
+    // What the window reports in `result`; 0 is no result.
+    enum Result : int32_t {
+        None = 0,
+        Continue = 1, // continue the saved game
+        NewGame = 2,  // start afresh
+    };
+
     explicit GUIContinueGameLogicWindowBase(VantoranEngine::Engine* engine);
     virtual ~GUIContinueGameLogicWindowBase();
 
@@ -23,7 +30,7 @@ public:
     virtual void Hide();
 
     VantoranEngine::Engine* engine;
-    int32_t result = 0; // 1 continue the saved game, 2 start afresh
+    int32_t result = None; // a Result
     bool shown = false; // between the base's Show and Hide
 };
 

@@ -13,7 +13,7 @@ GUIDeleteProfileWindowBase::~GUIDeleteProfileWindowBase() = default;
 
 void GUIDeleteProfileWindowBase::Update()
 {
-    result = 0;
+    result = None;
 }
 
 void GUIDeleteProfileWindowBase::Show(const std::u16string& name)

@@ -14,6 +14,13 @@ class ProfileManagerBase;
 
 class GUIDeleteProfileWindowBase {
 public:
+    // What the window reports in `result`; 0 is no result.
+    enum Result : int32_t {
+        None = 0,
+        Back = 1,     // declined, or deleted with profiles left: back to the profiles
+        NoneLeft = 2, // the last profile is gone: a new profile
+    };
+
     GUIDeleteProfileWindowBase(VantoranEngine::Engine* engine, ProfileManagerBase* profiles);
     virtual ~GUIDeleteProfileWindowBase();
 
@@ -28,7 +35,7 @@ public:
     VantoranEngine::Engine* engine;
     ProfileManagerBase* profiles;
     std::u16string profileName;
-    int32_t result = 0; // 1 back to the profiles, 2 the last profile is gone: a new profile
+    int32_t result = None; // a Result
     bool shown = false; // between the base's Show and Hide
 };
 

@@ -11,7 +11,7 @@ GUIExitWindowBase::~GUIExitWindowBase() = default;
 
 void GUIExitWindowBase::Update()
 {
-    result = 0;
+    result = None;
 }
 
 void GUIExitWindowBase::Show(int32_t code)

@@ -11,6 +11,15 @@ namespace GameFramework {
 
 class GUIExitWindowBase {
 public:
+    // What the window reports in `result`; 0 is no result.
+    enum Result : int32_t {
+        None = 0,
+        BackToWelcome = 1,    // declined: back to the welcome dialog
+        BackToMainMenu = 2,   // declined: back to the main menu
+        BackToNewProfile = 3, // declined: back to a new profile
+        Quit = 4,             // quit the game
+    };
+
     explicit GUIExitWindowBase(VantoranEngine::Engine* engine);
     virtual ~GUIExitWindowBase();
 
@@ -18,14 +27,14 @@ public:
     GUIExitWindowBase& operator=(const GUIExitWindowBase&) = delete;
 
     virtual void Update();
-    // returnCode: the result to hand back when the player declines (1 back to the welcome dialog, 2 back
-    // to the main menu, 3 back to a new profile).
+    // returnCode: the result to hand back when the player declines (BackToWelcome, BackToMainMenu or
+    // BackToNewProfile).
     virtual void Show(int32_t returnCode);
     virtual void Hide();
 
     VantoranEngine::Engine* engine;
-    int32_t returnCode = 0;
-    int32_t result = 0; // the return code when the player declines, 4 quit the game
+    int32_t returnCode = None;
+    int32_t result = None; // a Result
     bool shown = false; // between the base's Show and Hide
 };
 

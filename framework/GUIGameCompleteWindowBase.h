@@ -1,30 +1,13 @@
 #pragma once
-// Base of the game-complete overlay.
-// Window contract as in GUILogosWindowBase.h; Show and Hide of this base do nothing.
+// Base of the game-complete overlay of a level: the shared overlay base under its own name.
 
-#include <cstdint>
-
-namespace VantoranEngine {
-class Engine;
-}
+#include "framework/GUIOverlayWindowBase.h"
 
 namespace GameFramework {
 
-class GUIGameCompleteWindowBase {
+class GUIGameCompleteWindowBase : public GUIOverlayWindowBase {
 public:
-    explicit GUIGameCompleteWindowBase(VantoranEngine::Engine* engine);
-    virtual ~GUIGameCompleteWindowBase();
-
-    GUIGameCompleteWindowBase(const GUIGameCompleteWindowBase&) = delete;
-    GUIGameCompleteWindowBase& operator=(const GUIGameCompleteWindowBase&) = delete;
-
-    virtual void Update();
-    virtual void Show();
-    virtual void Hide();
-
-    VantoranEngine::Engine* engine;
-    int32_t result = 0; // 1 go on
-    bool shown = false; // between the base's Show and Hide
+    using GUIOverlayWindowBase::GUIOverlayWindowBase;
 };
 
 } // namespace GameFramework

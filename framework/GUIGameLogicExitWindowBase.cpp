@@ -11,7 +11,7 @@ GUIGameLogicExitWindowBase::~GUIGameLogicExitWindowBase() = default;
 
 void GUIGameLogicExitWindowBase::Update()
 {
-    result = 0;
+    result = None;
 }
 
 void GUIGameLogicExitWindowBase::Show()

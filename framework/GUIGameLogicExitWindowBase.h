@@ -12,6 +12,13 @@ namespace GameFramework {
 
 class GUIGameLogicExitWindowBase {
 public:
+    // What the window reports in `result`; 0 is no result.
+    enum Result : int32_t {
+        None = 0,
+        Cancel = 1, // back to the in-level menu
+        Leave = 2,
+    };
+
     explicit GUIGameLogicExitWindowBase(VantoranEngine::Engine* engine);
     virtual ~GUIGameLogicExitWindowBase();
 
@@ -23,7 +30,7 @@ public:
     virtual void Hide();
 
     VantoranEngine::Engine* engine;
-    int32_t result = 0; // 1 back to the in-level menu, 2 leave
+    int32_t result = None; // a Result
     bool shown = false; // between the base's Show and Hide
 };
 

@@ -22,7 +22,7 @@ GUIGameLogicMenuWindowBase::~GUIGameLogicMenuWindowBase() = default;
 
 void GUIGameLogicMenuWindowBase::Update()
 {
-    result = 0;
+    result = None;
 }
 
 void GUIGameLogicMenuWindowBase::Show()

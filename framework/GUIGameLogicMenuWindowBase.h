@@ -23,6 +23,13 @@ class SoundPlayer;
 
 class GUIGameLogicMenuWindowBase {
 public:
+    // What the window reports in `result`; 0 is no result.
+    enum Result : int32_t {
+        None = 0,
+        Return = 1, // resume
+        Leave = 2,  // leave the level
+    };
+
     GUIGameLogicMenuWindowBase(VantoranEngine::Engine* engine, SoundPlayer* soundPlayer,
                                ProfileManagerBase* profiles);
     virtual ~GUIGameLogicMenuWindowBase();
@@ -44,7 +51,7 @@ public:
     bool fullscreenChoice = false;
     float savedSoundVolume = 0.0f;
     float savedMusicVolume = 0.0f;
-    int32_t result = 0; // 1 resume, 2 leave the level
+    int32_t result = None; // a Result
     bool shown = false; // between the base's Show and Hide
 };
 

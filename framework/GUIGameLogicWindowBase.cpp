@@ -14,7 +14,7 @@ GUIGameLogicWindowBase::~GUIGameLogicWindowBase() = default;
 
 void GUIGameLogicWindowBase::Update()
 {
-    result = 0;
+    result = None;
 }
 
 void GUIGameLogicWindowBase::Show(GameLogicBase* shownLevel)

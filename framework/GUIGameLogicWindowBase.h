@@ -17,6 +17,13 @@ class ProfileManagerBase;
 
 class GUIGameLogicWindowBase {
 public:
+    // What the window reports in `result`; 0 is no result.
+    enum Result : int32_t {
+        None = 0,
+        Pause = 1,
+        Menu = 2,  // the in-level menu
+    };
+
     GUIGameLogicWindowBase(VantoranEngine::Engine* engine, ProfileManagerBase* profiles);
     virtual ~GUIGameLogicWindowBase();
 
@@ -36,7 +43,7 @@ public:
     ProfileBase* profile = nullptr; // not owned
     GameLogicBase* level = nullptr; // not owned
     bool active = false;
-    int32_t result = 0; // 1 pause, 2 the in-level menu
+    int32_t result = None; // a Result
     bool shown = false; // between the base's Show and Hide
 };
 

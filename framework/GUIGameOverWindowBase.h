@@ -1,30 +1,13 @@
 #pragma once
-// Base of the game-over overlay.
-// Window contract as in GUILogosWindowBase.h; Show and Hide of this base do nothing.
+// Base of the game-over overlay of a level: the shared overlay base under its own name.
 
-#include <cstdint>
-
-namespace VantoranEngine {
-class Engine;
-}
+#include "framework/GUIOverlayWindowBase.h"
 
 namespace GameFramework {
 
-class GUIGameOverWindowBase {
+class GUIGameOverWindowBase : public GUIOverlayWindowBase {
 public:
-    explicit GUIGameOverWindowBase(VantoranEngine::Engine* engine);
-    virtual ~GUIGameOverWindowBase();
-
-    GUIGameOverWindowBase(const GUIGameOverWindowBase&) = delete;
-    GUIGameOverWindowBase& operator=(const GUIGameOverWindowBase&) = delete;
-
-    virtual void Update();
-    virtual void Show();
-    virtual void Hide();
-
-    VantoranEngine::Engine* engine;
-    int32_t result = 0; // 1 go on
-    bool shown = false; // between the base's Show and Hide
+    using GUIOverlayWindowBase::GUIOverlayWindowBase;
 };
 
 } // namespace GameFramework

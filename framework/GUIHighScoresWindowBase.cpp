@@ -12,7 +12,7 @@ GUIHighScoresWindowBase::~GUIHighScoresWindowBase() = default;
 
 void GUIHighScoresWindowBase::Update()
 {
-    result = 0;
+    result = None;
 }
 
 void GUIHighScoresWindowBase::Show(Mode shownMode, const HighScoreEntry* entry)

@@ -14,6 +14,12 @@ struct HighScoreEntry;
 
 class GUIHighScoresWindowBase {
 public:
+    // What the window reports in `result`; 0 is no result.
+    enum Result : int32_t {
+        None = 0,
+        Close = 1, // back to the main menu
+    };
+
     enum class Mode : int32_t {
         None = 0,
         MainMenu = 1,  // opened from the main menu
@@ -35,7 +41,7 @@ public:
     HighScoresTable* highScores;
     Mode mode = Mode::None;
     const HighScoreEntry* markedEntry = nullptr; // not owned; an entry of the table
-    int32_t result = 0;                          // 1 back to the main menu
+    int32_t result = None; // a Result
     bool shown = false; // between the base's Show and Hide
 };
 

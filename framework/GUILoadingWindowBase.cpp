@@ -23,7 +23,7 @@ GUILoadingWindowBase::~GUILoadingWindowBase() = default;
 
 void GUILoadingWindowBase::Update()
 {
-    result = 0;
+    result = None;
 }
 
 void GUILoadingWindowBase::Show(DataKeeper* newBundle)

@@ -31,6 +31,12 @@ class DataKeeper;
 
 class GUILoadingWindowBase {
 public:
+    // What the window reports in `result`; 0 is no result.
+    enum Result : int32_t {
+        None = 0,
+        Loaded = 1, // the bundle is loaded
+    };
+
     static constexpr uint32_t pollInterval = 20; // milliseconds between two looks at the worker
 
     explicit GUILoadingWindowBase(VantoranEngine::Engine* engine);
@@ -53,7 +59,7 @@ public:
     VantoranEngine::SoundManager* soundManager; // null without a sound device
     DataKeeper* bundle = nullptr;               // not owned
     std::atomic<bool> done{false};              // set by the worker once the bundle is loaded
-    int32_t result = 0; // 1 the bundle is loaded
+    int32_t result = None; // a Result
     bool shown = false;
 
 protected:

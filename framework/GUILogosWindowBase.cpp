@@ -15,7 +15,7 @@ GUILogosWindowBase::~GUILogosWindowBase() = default;
 
 void GUILogosWindowBase::Update()
 {
-    result = 0;
+    result = None;
 }
 
 void GUILogosWindowBase::Show()

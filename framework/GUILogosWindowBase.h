@@ -21,6 +21,12 @@ namespace GameFramework {
 
 class GUILogosWindowBase {
 public:
+    // What the window reports in `result`; 0 is no result.
+    enum Result : int32_t {
+        None = 0,
+        Ended = 1, // the logos have ended
+    };
+
     explicit GUILogosWindowBase(VantoranEngine::Engine* engine);
     virtual ~GUILogosWindowBase();
 
@@ -34,7 +40,7 @@ public:
     VantoranEngine::Engine* engine;
     VantoranEngine::MessageManager* log;
     VantoranEngine::TimerManager* timers;
-    int32_t result = 0; // 1 the logos have ended
+    int32_t result = None; // a Result
     bool shown = false; // between the base's Show and Hide
 };
 

@@ -11,7 +11,7 @@ GUIMainMenuWindowBase::~GUIMainMenuWindowBase() = default;
 
 void GUIMainMenuWindowBase::Update()
 {
-    result = 0;
+    result = None;
 }
 
 void GUIMainMenuWindowBase::Show()

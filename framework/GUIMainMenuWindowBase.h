@@ -12,6 +12,17 @@ namespace GameFramework {
 
 class GUIMainMenuWindowBase {
 public:
+    // What the window reports in `result`; 0 is no result.
+    enum Result : int32_t {
+        None = 0,
+        ChangeProfile = 1, // the profiles
+        Start = 2,         // play
+        HighScores = 3,
+        Options = 4,
+        Exit = 5,          // the exit dialog
+        Credits = 6,
+    };
+
     explicit GUIMainMenuWindowBase(VantoranEngine::Engine* engine);
     virtual ~GUIMainMenuWindowBase();
 
@@ -23,7 +34,7 @@ public:
     virtual void Hide();
 
     VantoranEngine::Engine* engine;
-    int32_t result = 0; // 1 profiles, 2 play, 3 high scores, 4 options, 5 exit, 6 credits
+    int32_t result = None; // a Result
     bool shown = false; // between the base's Show and Hide
 };
 

@@ -14,7 +14,7 @@ GUINewProfileWindowBase::~GUINewProfileWindowBase() = default;
 
 void GUINewProfileWindowBase::Update()
 {
-    result = 0;
+    result = None;
 }
 
 void GUINewProfileWindowBase::Show(Mode)

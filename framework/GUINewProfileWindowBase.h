@@ -14,6 +14,14 @@ class ProfileManagerBase;
 
 class GUINewProfileWindowBase {
 public:
+    // What the window reports in `result`; 0 is no result.
+    enum Result : int32_t {
+        None = 0,
+        NameTaken = 1,
+        Back = 2,      // created, or cancelled: back to the profiles
+        Exit = 3,      // to the exit dialog
+    };
+
     // Where the dialog was opened from; the game window reads it, the base ignores it.
     enum class Mode : int32_t {
         BackFromConflict = 0, // back from the name-conflict dialog: keep what was typed
@@ -36,7 +44,7 @@ public:
 
     VantoranEngine::Engine* engine;
     ProfileManagerBase* profiles;
-    int32_t result = 0; // 1 the name is taken, 2 back to the profiles, 3 to the exit dialog
+    int32_t result = None; // a Result
     bool shown = false; // between the base's Show and Hide
 };
 

@@ -30,7 +30,7 @@ GUIOptionsWindowBase::~GUIOptionsWindowBase() = default;
 
 void GUIOptionsWindowBase::Update()
 {
-    result = 0;
+    result = None;
 }
 
 void GUIOptionsWindowBase::Show()

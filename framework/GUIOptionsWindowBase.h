@@ -29,6 +29,12 @@ class SoundPlayer;
 
 class GUIOptionsWindowBase {
 public:
+    // What the window reports in `result`; 0 is no result.
+    enum Result : int32_t {
+        None = 0,
+        Close = 1, // back to the main menu
+    };
+
     GUIOptionsWindowBase(VantoranEngine::Engine* engine, SoundPlayer* soundPlayer, ProfileManagerBase* profiles);
     virtual ~GUIOptionsWindowBase();
 
@@ -54,7 +60,7 @@ public:
     VantoranEngine::EngineSettings* settings; // storage of v_mode and v_fullscreen
     SoundPlayer* soundPlayer;
     ProfileManagerBase* profiles;
-    int32_t result = 0;       // 1 back to the main menu
+    int32_t result = None; // a Result
     bool shown = false; // between the base's Show and Hide
     int32_t selectedMode = 0; // index into modes
     std::vector<std::unique_ptr<VideoMode>> modes;

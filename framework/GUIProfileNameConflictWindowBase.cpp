@@ -11,7 +11,7 @@ GUIProfileNameConflictWindowBase::~GUIProfileNameConflictWindowBase() = default;
 
 void GUIProfileNameConflictWindowBase::Update()
 {
-    result = 0;
+    result = None;
 }
 
 void GUIProfileNameConflictWindowBase::Show(Mode shownMode)

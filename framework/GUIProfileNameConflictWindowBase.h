@@ -12,6 +12,13 @@ namespace GameFramework {
 
 class GUIProfileNameConflictWindowBase {
 public:
+    // What the window reports in `result`; 0 is no result.
+    enum Result : int32_t {
+        None = 0,
+        BackToNew = 1,    // back to the new-profile dialog
+        BackToRename = 2, // back to the rename dialog
+    };
+
     // What the player was doing when the name clashed.
     enum class Mode : int32_t {
         None = 0,
@@ -31,7 +38,7 @@ public:
 
     VantoranEngine::Engine* engine;
     Mode mode = Mode::None;
-    int32_t result = 0; // 1 back to the new-profile dialog, 2 back to the rename dialog
+    int32_t result = None; // a Result
     bool shown = false; // between the base's Show and Hide
 };
 

@@ -12,7 +12,7 @@ GUIProfilesWindowBase::~GUIProfilesWindowBase() = default;
 
 void GUIProfilesWindowBase::Update()
 {
-    result = 0;
+    result = None;
 }
 
 void GUIProfilesWindowBase::Show()

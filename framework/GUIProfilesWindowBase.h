@@ -16,6 +16,15 @@ class ProfileManagerBase;
 
 class GUIProfilesWindowBase {
 public:
+    // What the window reports in `result`; 0 is no result.
+    enum Result : int32_t {
+        None = 0,
+        New = 1,    // new profile
+        Rename = 2,
+        Delete = 3,
+        Done = 4,   // back to the main menu
+    };
+
     GUIProfilesWindowBase(VantoranEngine::Engine* engine, ProfileManagerBase* profiles);
     virtual ~GUIProfilesWindowBase();
 
@@ -28,7 +37,7 @@ public:
 
     VantoranEngine::Engine* engine;
     ProfileManagerBase* profiles;
-    int32_t result = 0; // 1 new profile, 2 rename, 3 delete, 4 back to the main menu
+    int32_t result = None; // a Result
     bool shown = false; // between the base's Show and Hide
     std::u16string selectedProfileName;
 };

@@ -16,7 +16,7 @@ GUIRenameProfileWindowBase::~GUIRenameProfileWindowBase() = default;
 
 void GUIRenameProfileWindowBase::Update()
 {
-    result = 0;
+    result = None;
 }
 
 void GUIRenameProfileWindowBase::Show(bool takeName, const std::u16string& name)

@@ -14,6 +14,13 @@ class ProfileManagerBase;
 
 class GUIRenameProfileWindowBase {
 public:
+    // What the window reports in `result`; 0 is no result.
+    enum Result : int32_t {
+        None = 0,
+        NameTaken = 1,
+        Back = 2,      // renamed, or cancelled: back to the profiles
+    };
+
     GUIRenameProfileWindowBase(VantoranEngine::Engine* engine, ProfileManagerBase* profiles);
     virtual ~GUIRenameProfileWindowBase();
 
@@ -32,7 +39,7 @@ public:
     VantoranEngine::Engine* engine;
     ProfileManagerBase* profiles;
     std::u16string oldProfileName;
-    int32_t result = 0; // 1 the name is taken, 2 back to the profiles
+    int32_t result = None; // a Result
     bool shown = false; // between the base's Show and Hide
 };
 

@@ -11,7 +11,7 @@ GUIStartGameLogicWindowBase::~GUIStartGameLogicWindowBase() = default;
 
 void GUIStartGameLogicWindowBase::Update()
 {
-    result = 0;
+    result = None;
 }
 
 void GUIStartGameLogicWindowBase::Show(Mode shownMode)

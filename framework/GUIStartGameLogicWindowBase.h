@@ -12,6 +12,13 @@ namespace GameFramework {
 
 class GUIStartGameLogicWindowBase {
 public:
+    // What the window reports in `result`; 0 is no result.
+    enum Result : int32_t {
+        None = 0,
+        Back = 1,  // back to the main menu
+        Start = 2, // start the level of the profile's current position
+    };
+
     // Where the stage screen was opened from; the game object reads it together with the result.
     enum class Mode : int32_t {
         None = 0,
@@ -34,7 +41,7 @@ public:
 
     VantoranEngine::Engine* engine;
     Mode mode = Mode::None;
-    int32_t result = 0; // 1 back to the main menu, 2 start the level of the profile's current position
+    int32_t result = None; // a Result
     bool shown = false; // between the base's Show and Hide
 };
 

@@ -12,7 +12,7 @@ GUIWelcomeWindowBase::~GUIWelcomeWindowBase() = default;
 
 void GUIWelcomeWindowBase::Update()
 {
-    result = 0;
+    result = None;
 }
 
 void GUIWelcomeWindowBase::Show()

@@ -14,6 +14,13 @@ class ProfileManagerBase;
 
 class GUIWelcomeWindowBase {
 public:
+    // What the window reports in `result`; 0 is no result.
+    enum Result : int32_t {
+        None = 0,
+        Created = 1, // to the main menu
+        Exit = 2,    // to the exit dialog
+    };
+
     GUIWelcomeWindowBase(VantoranEngine::Engine* engine, ProfileManagerBase* profiles);
     virtual ~GUIWelcomeWindowBase();
 
@@ -26,7 +33,7 @@ public:
 
     VantoranEngine::Engine* engine;
     ProfileManagerBase* profiles;
-    int32_t result = 0; // 1 to the main menu, 2 to the exit dialog
+    int32_t result = None; // a Result
     bool shown = false; // between the base's Show and Hide
 };
 

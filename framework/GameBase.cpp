@@ -610,7 +610,7 @@ void GameBase::HideGameCursor()
 
 void GameBase::HandleLogosWindow()
 {
-    if (ResultOf(logosWindow) != 1)
+    if (ResultOf(logosWindow) != GUILogosWindowBase::Ended)
         return;
     logosWindow->Hide();
     ShowWindow(loadingWindow, gameData.get());
@@ -618,7 +618,7 @@ void GameBase::HandleLogosWindow()
 
 void GameBase::HandleLoadingWindow()
 {
-    if (ResultOf(loadingWindow) != 1)
+    if (ResultOf(loadingWindow) != GUILoadingWindowBase::Loaded)
         return;
     loadingWindow->Hide();
     CreateWindows(); // the game's own: its flower house and title logo come before the dialogs under them
@@ -632,13 +632,13 @@ void GameBase::HandleLoadingWindow()
 void GameBase::HandleWelcomeWindow()
 {
     switch (ResultOf(welcomeWindow)) {
-    case 1:
+    case GUIWelcomeWindowBase::Created:
         welcomeWindow->Hide();
         ShowWindow(mainMenuWindow);
         break;
-    case 2:
+    case GUIWelcomeWindowBase::Exit:
         welcomeWindow->Hide();
-        ShowWindow(exitWindow, 1);
+        ShowWindow(exitWindow, GUIExitWindowBase::BackToWelcome);
         break;
     default:
         break;
@@ -648,19 +648,19 @@ void GameBase::HandleWelcomeWindow()
 void GameBase::HandleExitWindow()
 {
     switch (ResultOf(exitWindow)) {
-    case 1:
+    case GUIExitWindowBase::BackToWelcome:
         exitWindow->Hide();
         ShowWindow(welcomeWindow);
         break;
-    case 2:
+    case GUIExitWindowBase::BackToMainMenu:
         exitWindow->Hide();
         ShowWindow(mainMenuWindow);
         break;
-    case 3:
+    case GUIExitWindowBase::BackToNewProfile:
         exitWindow->Hide();
         ShowWindow(newProfileWindow, GUINewProfileWindowBase::Mode::BackFromConflict);
         break;
-    case 4:
+    case GUIExitWindowBase::Quit:
         engine->RequestExit(); // the window stays up for the last frame
         break;
     default:
@@ -671,11 +671,11 @@ void GameBase::HandleExitWindow()
 void GameBase::HandleMainMenuWindow()
 {
     switch (ResultOf(mainMenuWindow)) {
-    case 1:
+    case GUIMainMenuWindowBase::ChangeProfile:
         mainMenuWindow->Hide();
         ShowWindow(profilesWindow);
         break;
-    case 2: {
+    case GUIMainMenuWindowBase::Start: {
         mainMenuWindow->Hide();
         ProfileBase* profile = profiles->GetCurrentProfile();
         if (profile != nullptr && profile->savedGame) {
@@ -687,17 +687,17 @@ void GameBase::HandleMainMenuWindow()
         }
         break;
     }
-    case 3:
+    case GUIMainMenuWindowBase::HighScores:
         mainMenuWindow->Hide();
         ShowWindow(highScoresWindow, GUIHighScoresWindowBase::Mode::MainMenu, nullptr);
         break;
-    case 4:
+    case GUIMainMenuWindowBase::Options:
         mainMenuWindow->Hide();
         ShowWindow(optionsWindow);
         break;
-    case 5:
+    case GUIMainMenuWindowBase::Exit:
         mainMenuWindow->Hide();
-        ShowWindow(exitWindow, 2);
+        ShowWindow(exitWindow, GUIExitWindowBase::BackToMainMenu);
         break;
     default:
         break;
@@ -707,19 +707,19 @@ void GameBase::HandleMainMenuWindow()
 void GameBase::HandleProfilesWindow()
 {
     switch (ResultOf(profilesWindow)) {
-    case 1:
+    case GUIProfilesWindowBase::New:
         profilesWindow->Hide();
         ShowWindow(newProfileWindow, GUINewProfileWindowBase::Mode::Fresh);
         break;
-    case 2:
+    case GUIProfilesWindowBase::Rename:
         profilesWindow->Hide();
         ShowWindow(renameProfileWindow, true, profilesWindow->selectedProfileName);
         break;
-    case 3:
+    case GUIProfilesWindowBase::Delete:
         profilesWindow->Hide();
         ShowWindow(deleteProfileWindow, profilesWindow->selectedProfileName);
         break;
-    case 4:
+    case GUIProfilesWindowBase::Done:
         profilesWindow->Hide();
         ShowWindow(mainMenuWindow);
         break;
@@ -731,17 +731,17 @@ void GameBase::HandleProfilesWindow()
 void GameBase::HandleNewProfileWindow()
 {
     switch (ResultOf(newProfileWindow)) {
-    case 1:
+    case GUINewProfileWindowBase::NameTaken:
         newProfileWindow->Hide();
         ShowWindow(profileNameConflictWindow, GUIProfileNameConflictWindowBase::Mode::NewName);
         break;
-    case 2:
+    case GUINewProfileWindowBase::Back:
         newProfileWindow->Hide();
         ShowWindow(profilesWindow);
         break;
-    case 3:
+    case GUINewProfileWindowBase::Exit:
         newProfileWindow->Hide();
-        ShowWindow(exitWindow, 3);
+        ShowWindow(exitWindow, GUIExitWindowBase::BackToNewProfile);
         break;
     default:
         break;
@@ -751,11 +751,11 @@ void GameBase::HandleNewProfileWindow()
 void GameBase::HandleRenameProfileWindow()
 {
     switch (ResultOf(renameProfileWindow)) {
-    case 1:
+    case GUIRenameProfileWindowBase::NameTaken:
         renameProfileWindow->Hide();
         ShowWindow(profileNameConflictWindow, GUIProfileNameConflictWindowBase::Mode::Rename);
         break;
-    case 2:
+    case GUIRenameProfileWindowBase::Back:
         renameProfileWindow->Hide();
         ShowWindow(profilesWindow);
         break;
@@ -767,11 +767,11 @@ void GameBase::HandleRenameProfileWindow()
 void GameBase::HandleDeleteProfileWindow()
 {
     switch (ResultOf(deleteProfileWindow)) {
-    case 1:
+    case GUIDeleteProfileWindowBase::Back:
         deleteProfileWindow->Hide();
         ShowWindow(profilesWindow);
         break;
-    case 2:
+    case GUIDeleteProfileWindowBase::NoneLeft:
         deleteProfileWindow->Hide();
         ShowWindow(newProfileWindow, GUINewProfileWindowBase::Mode::Fresh);
         break;
@@ -783,11 +783,11 @@ void GameBase::HandleDeleteProfileWindow()
 void GameBase::HandleProfileNameConflictWindow()
 {
     switch (ResultOf(profileNameConflictWindow)) {
-    case 1:
+    case GUIProfileNameConflictWindowBase::BackToNew:
         profileNameConflictWindow->Hide();
         ShowWindow(newProfileWindow, GUINewProfileWindowBase::Mode::BackFromConflict);
         break;
-    case 2:
+    case GUIProfileNameConflictWindowBase::BackToRename:
         profileNameConflictWindow->Hide();
         ShowWindow(renameProfileWindow, false, std::u16string());
         break;
@@ -798,7 +798,7 @@ void GameBase::HandleProfileNameConflictWindow()
 
 void GameBase::HandleHighScoresWindow()
 {
-    if (ResultOf(highScoresWindow) != 1)
+    if (ResultOf(highScoresWindow) != GUIHighScoresWindowBase::Close)
         return;
     highScoresWindow->Hide();
     ShowWindow(mainMenuWindow);
@@ -806,7 +806,7 @@ void GameBase::HandleHighScoresWindow()
 
 void GameBase::HandleOptionsWindow()
 {
-    if (ResultOf(optionsWindow) != 1)
+    if (ResultOf(optionsWindow) != GUIOptionsWindowBase::Close)
         return;
     optionsWindow->Hide();
     ShowWindow(mainMenuWindow);
@@ -828,11 +828,11 @@ void GameBase::CloseLevel()
 void GameBase::HandleStartGameLogicWindow()
 {
     switch (ResultOf(startGameLogicWindow)) {
-    case 1:
+    case GUIStartGameLogicWindowBase::Back:
         startGameLogicWindow->Hide();
         ShowWindow(mainMenuWindow);
         break;
-    case 2:
+    case GUIStartGameLogicWindowBase::Start:
         PrepareLevelData();
         startGameLogicWindow->Hide();
         ShowWindow(gameLogicLoadingWindow, levelData.get());
@@ -845,11 +845,11 @@ void GameBase::HandleStartGameLogicWindow()
 void GameBase::HandleContinueGameLogicWindow()
 {
     switch (ResultOf(continueGameLogicWindow)) {
-    case 1:
+    case GUIContinueGameLogicWindowBase::Continue:
         continueGameLogicWindow->Hide();
         ShowWindow(startGameLogicWindow, GUIStartGameLogicWindowBase::Mode::Continue);
         break;
-    case 2: {
+    case GUIContinueGameLogicWindowBase::NewGame: {
         ProfileBase* profile = profiles->GetCurrentProfile();
         profile->savedGame = false;
         profile->Save();
@@ -865,7 +865,7 @@ void GameBase::HandleContinueGameLogicWindow()
 
 void GameBase::HandleGameLogicLoadingWindow()
 {
-    if (ResultOf(gameLogicLoadingWindow) != 1)
+    if (ResultOf(gameLogicLoadingWindow) != GUILoadingWindowBase::Loaded)
         return;
     gameLogicLoadingWindow->Hide();
     ShowGameCursor();
@@ -878,10 +878,10 @@ void GameBase::HandleGameLogicLoadingWindow()
 void GameBase::HandleGameLogicWindow()
 {
     const int32_t result = ResultOf(gameLogicWindow);
-    if (result != 1 && result != 2)
+    if (result != GUIGameLogicWindowBase::Pause && result != GUIGameLogicWindowBase::Menu)
         return;
     gameLogicWindow->SetActive(false);
-    if (result == 1)
+    if (result == GUIGameLogicWindowBase::Pause)
         ShowWindow(pauseWindow);
     else
         ShowWindow(gameLogicMenuWindow);
@@ -891,7 +891,7 @@ void GameBase::HandleGameLogicWindow()
 
 void GameBase::HandleGameLogicPauseWindow()
 {
-    if (ResultOf(pauseWindow) != 1)
+    if (ResultOf(pauseWindow) != GUIGameLogicPauseWindowBase::GoOn)
         return;
     pauseWindow->Hide();
     if (gameLogicWindow != nullptr)
@@ -903,14 +903,14 @@ void GameBase::HandleGameLogicPauseWindow()
 void GameBase::HandleGameLogicMenuWindow()
 {
     switch (ResultOf(gameLogicMenuWindow)) {
-    case 1:
+    case GUIGameLogicMenuWindowBase::Return:
         gameLogicMenuWindow->Hide();
         if (gameLogicWindow != nullptr)
             gameLogicWindow->SetActive(true);
         if (level != nullptr)
             level->SetState(LevelState::Playing);
         break;
-    case 2:
+    case GUIGameLogicMenuWindowBase::Leave:
         gameLogicMenuWindow->Hide();
         ShowWindow(gameLogicExitWindow);
         break;
@@ -922,11 +922,11 @@ void GameBase::HandleGameLogicMenuWindow()
 void GameBase::HandleGameLogicExitWindow()
 {
     switch (ResultOf(gameLogicExitWindow)) {
-    case 1:
+    case GUIGameLogicExitWindowBase::Cancel:
         gameLogicExitWindow->Hide();
         ShowWindow(gameLogicMenuWindow);
         break;
-    case 2:
+    case GUIGameLogicExitWindowBase::Leave:
         gameLogicExitWindow->Hide();
         CloseLevel();
         ShowWindow(mainMenuWindow);
@@ -983,7 +983,7 @@ bool GameBase::IsLastLevelOfStage(const LevelPosition& position) const
 
 void GameBase::HandleLevelCompleteWindow()
 {
-    if (ResultOf(levelCompleteWindow) != 1)
+    if (ResultOf(levelCompleteWindow) != GUILevelCompleteWindowBase::GoOn)
         return;
     levelCompleteWindow->Hide();
     if (level != nullptr && IsLastLevelOfStage(level->GetPosition())) {
@@ -996,7 +996,7 @@ void GameBase::HandleLevelCompleteWindow()
 
 void GameBase::HandleStageCompleteWindow()
 {
-    if (ResultOf(stageCompleteWindow) != 1)
+    if (ResultOf(stageCompleteWindow) != GUIStageCompleteWindowBase::GoOn)
         return;
     stageCompleteWindow->Hide();
     // The level's position is read before the level is closed.
@@ -1023,7 +1023,7 @@ void GameBase::EndGame()
 
 void GameBase::HandleGameCompleteWindow()
 {
-    if (ResultOf(gameCompleteWindow) != 1)
+    if (ResultOf(gameCompleteWindow) != GUIGameCompleteWindowBase::GoOn)
         return;
     gameCompleteWindow->Hide();
     EndGame();
@@ -1031,7 +1031,7 @@ void GameBase::HandleGameCompleteWindow()
 
 void GameBase::HandleGameOverWindow()
 {
-    if (ResultOf(gameOverWindow) != 1)
+    if (ResultOf(gameOverWindow) != GUIGameOverWindowBase::GoOn)
         return;
     gameOverWindow->Hide();
     EndGame();

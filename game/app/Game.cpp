@@ -376,20 +376,20 @@ void Game::HandleLogosWindow()
 {
     const int32_t result = ResultOf(logosWindow);
     GameBase::HandleLogosWindow();
-    if (result == 1)
+    if (result == GameFramework::GUILogosWindowBase::Ended)
         soundPlayer->PlayMusic(menuTrack, menuChannel, musicStartSpeed);
 }
 
 void Game::HandleStartGameLogicWindow()
 {
     const int32_t result = ResultOf(startGameLogicWindow);
-    if (result == 0 && startGameLogicWindow->shown) {
+    if (result == GameFramework::GUIStartGameLogicWindowBase::None && startGameLogicWindow->shown) {
         // Keep the menu music going behind the stage screen.
         const GameFramework::MusicTrack* menu = soundPlayer->FindMusicChannel(menuChannel);
         if (menu == nullptr || menu->trackId != menuTrack || soundPlayer->GetMusicState(menuChannel) != musicPlaying)
             PlayMenuMusic();
     }
-    if (result == 2) {
+    if (result == GameFramework::GUIStartGameLogicWindowBase::Start) {
         const bool nextLevel = startGameLogicWindow->mode == GameFramework::GUIStartGameLogicWindowBase::Mode::NextLevel;
         if (auto* levelLoading = dynamic_cast<GUIGameLogicLoadingWindow*>(gameLogicLoadingWindow.get()))
             levelLoading->skip = nextLevel;
@@ -409,7 +409,7 @@ void Game::HandleGameLogicLoadingWindow()
 {
     const int32_t result = ResultOf(gameLogicLoadingWindow);
     GameBase::HandleGameLogicLoadingWindow();
-    if (result == 1 && level != nullptr)
+    if (result == GameFramework::GUILoadingWindowBase::Loaded && level != nullptr)
         PlayLevelMusic(level->GetPosition().stage);
 }
 
@@ -417,7 +417,7 @@ void Game::HandleGameLogicExitWindow()
 {
     const int32_t result = ResultOf(gameLogicExitWindow);
     GameBase::HandleGameLogicExitWindow();
-    if (result == 2) {
+    if (result == GameFramework::GUIGameLogicExitWindowBase::Leave) {
         ShowMenuBackground();
         PlayMenuMusic();
     }
@@ -425,7 +425,8 @@ void Game::HandleGameLogicExitWindow()
 
 void Game::HandleLevelCompleteWindow()
 {
-    if (ResultOf(levelCompleteWindow) == 1 && level != nullptr && IsLastLevelOfStage(level->GetPosition())) {
+    if (ResultOf(levelCompleteWindow) == GameFramework::GUILevelCompleteWindowBase::GoOn && level != nullptr &&
+        IsLastLevelOfStage(level->GetPosition())) {
         soundPlayer->StopAllMusic(musicStopSpeed);
         soundPlayer->PlayMusic(jingleTrack, jingleChannel, musicStartSpeed);
     }
@@ -436,7 +437,7 @@ void Game::HandleGameCompleteWindow()
 {
     const int32_t result = ResultOf(gameCompleteWindow);
     GameBase::HandleGameCompleteWindow();
-    if (result == 1) {
+    if (result == GameFramework::GUIGameCompleteWindowBase::GoOn) {
         progress->MoveTo({});
         ShowMenuBackground();
         PlayMenuMusic();
@@ -447,7 +448,7 @@ void Game::HandleGameOverWindow()
 {
     const int32_t result = ResultOf(gameOverWindow);
     GameBase::HandleGameOverWindow();
-    if (result == 1) {
+    if (result == GameFramework::GUIGameOverWindowBase::GoOn) {
         ShowMenuBackground();
         PlayMenuMusic();
     }
@@ -613,7 +614,7 @@ std::unique_ptr<GameFramework::GUIGameOverWindowBase> Game::CreateGameOverWindow
 
 void Game::HandleMainMenuWindow()
 {
-    if (ResultOf(mainMenuWindow) == GUIMainMenuWindow::resultCredits && creditsWindow) {
+    if (ResultOf(mainMenuWindow) == GameFramework::GUIMainMenuWindowBase::Credits && creditsWindow) {
         mainMenuWindow->Hide();
         creditsWindow->Start();
         return;
@@ -639,7 +640,7 @@ void Game::HandleLoadingWindow()
 {
     const int32_t result = ResultOf(loadingWindow);
     GameBase::HandleLoadingWindow();
-    if (result == 1)
+    if (result == GameFramework::GUILoadingWindowBase::Loaded)
         ShowMenuBackground();
 }
 
@@ -647,12 +648,12 @@ void Game::HandleContinueGameLogicWindow()
 {
     const int32_t result = ResultOf(continueGameLogicWindow);
     if (auto* stageScreen = dynamic_cast<GUIStartGameLogicWindow*>(startGameLogicWindow.get())) {
-        if (result == 1)
+        if (result == GameFramework::GUIContinueGameLogicWindowBase::Continue)
             stageScreen->continueMode = GUIStartGameLogicWindow::ContinueMode::Continued;
-        else if (result == 2)
+        else if (result == GameFramework::GUIContinueGameLogicWindowBase::NewGame)
             stageScreen->continueMode = GUIStartGameLogicWindow::ContinueMode::Discarded;
     }
-    if (result == 1)
+    if (result == GameFramework::GUIContinueGameLogicWindowBase::Continue)
         HideTitleLogo();
     GameBase::HandleContinueGameLogicWindow();
 }
@@ -683,7 +684,7 @@ void Game::StepBackLevel()
 
 void Game::HandleStageCompleteWindow()
 {
-    if (ResultOf(stageCompleteWindow) == 1) {
+    if (ResultOf(stageCompleteWindow) == GameFramework::GUIStageCompleteWindowBase::GoOn) {
         ShowMenuBackground();
         HideTitleLogo();
     }

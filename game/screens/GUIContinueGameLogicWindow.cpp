@@ -65,9 +65,9 @@ void GUIContinueGameLogicWindow::Update()
 
     if (AcceptsInput()) {
         if (continueButton->clicked) {
-            result = resultContinue;
+            result = Continue;
         } else if (newGameButton->clicked) {
-            result = resultNewGame;
+            result = NewGame;
             if (GameFramework::ProfileBase* current = profiles->GetCurrentProfile()) {
                 current->Reset();
                 current->currentPosition = {};

@@ -22,9 +22,6 @@ class GameData;
 
 class GUIContinueGameLogicWindow : public GameFramework::GUIContinueGameLogicWindowBase, public GUIMenuWindow {
 public:
-    static constexpr int32_t resultContinue = 1;
-    static constexpr int32_t resultNewGame = 2;
-
     GUIContinueGameLogicWindow(VantoranEngine::Engine* engine, GameData& data, VantoranEngine::GUIWindow* parent,
                                GameFramework::ProfileManagerBase* profiles);
     ~GUIContinueGameLogicWindow() override;

@@ -55,10 +55,10 @@ void GUIDeleteProfileWindow::Update()
 
     if (AcceptsInput()) {
         if (noButton->clicked)
-            result = resultBack;
+            result = Back;
         if (yesButton->clicked) {
             profiles->DeleteProfile(profileName);
-            result = profiles->GetProfiles().empty() ? resultNoneLeft : resultBack;
+            result = profiles->GetProfiles().empty() ? NoneLeft : Back;
         }
     }
 

@@ -11,9 +11,6 @@ class GameData;
 
 class GUIDeleteProfileWindow : public GameFramework::GUIDeleteProfileWindowBase, public GUIMenuWindow {
 public:
-    static constexpr int32_t resultBack = 1;      // declined, or deleted with profiles left
-    static constexpr int32_t resultNoneLeft = 2;  // the last profile is gone
-
     GUIDeleteProfileWindow(VantoranEngine::Engine* engine, GameData& data, VantoranEngine::GUIWindow* parent,
                            GameFramework::ProfileManagerBase* profiles);
     ~GUIDeleteProfileWindow() override;

@@ -42,7 +42,7 @@ void GUIExitWindow::Update()
         return;
     if (AcceptsInput()) {
         if (yesButton->clicked)
-            result = resultQuit;
+            result = Quit;
         if (noButton->clicked && returnCode >= 1 && returnCode <= 3)
             result = returnCode;
     }

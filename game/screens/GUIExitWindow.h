@@ -11,8 +11,6 @@ class GameData;
 
 class GUIExitWindow : public GameFramework::GUIExitWindowBase, public GUIMenuWindow {
 public:
-    static constexpr int32_t resultQuit = 4;
-
     GUIExitWindow(VantoranEngine::Engine* engine, GameData& data, VantoranEngine::GUIWindow* parent);
     ~GUIExitWindow() override;
 

@@ -70,7 +70,7 @@ void GUIGameLoadingWindow::Update()
     if (done) {
         textAlpha = VantoranEngine::Clamp(0.0f, 1.0f, textFadeOutEnd - clock);
         if (clock > resultTime)
-            result = 1;
+            result = Loaded;
     } else {
         textAlpha = VantoranEngine::Clamp(0.0f, 1.0f, clock - textFadeInStart);
         if (clock > loadTime)

@@ -1,10 +1,10 @@
 #pragma once
 // GUIGameLoadingWindow: the start-up loading screen. A full-screen picture with "LOADING" fading in; the
-// global resources load behind it once it has been drawn for a while; result 1 follows the load, and
+// global resources load behind it once it has been drawn for a while; Loaded follows the load, and
 // the picture then fades out over the main menu and is deleted.
 //
 // Timing (the engine's frame time): the text fades in from 1.2 s to 2.2 s, the load runs at 2.35 s and
-// blocks the frame, the text then fades out until 3.5 s and result 1 comes once the clock passes
+// blocks the frame, the text then fades out until 3.5 s and Loaded comes once the clock passes
 // 3.65 s. After Hide the picture fades out over 2 s and is deleted; the window is not shown again.
 // Main thread only.
 

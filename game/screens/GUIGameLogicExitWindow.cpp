@@ -45,9 +45,9 @@ void GUIGameLogicExitWindow::Update()
         return;
     if (AcceptsInput()) {
         if (okButton->clicked)
-            result = resultLeave;
+            result = Leave;
         if (cancelButton->clicked)
-            result = resultCancel;
+            result = Cancel;
     }
     AddTitle("GAME_LOGIC_EXIT_TITLE", 180.0f);
     for (int32_t line = 0; line < 3; ++line)

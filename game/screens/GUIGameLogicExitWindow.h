@@ -12,9 +12,6 @@ class GameData;
 
 class GUIGameLogicExitWindow : public GameFramework::GUIGameLogicExitWindowBase, public GUIMenuWindow {
 public:
-    static constexpr int32_t resultCancel = 1; // back to the in-level menu
-    static constexpr int32_t resultLeave = 2;
-
     // The frame hangs under the bundle's in-level panel layer window.
     GUIGameLogicExitWindow(VantoranEngine::Engine* engine, GameData& data);
     ~GUIGameLogicExitWindow() override;

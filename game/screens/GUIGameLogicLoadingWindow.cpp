@@ -101,12 +101,12 @@ void GUIGameLogicLoadingWindow::Update()
     if (!marker->visible)
         return;
     if (skip) {
-        result = 1;
+        result = Loaded;
         return;
     }
     if (done) {
         soundPlayer->PlaySound(GameFramework::SoundId::FlowerScreenDisappear);
-        result = 1;
+        result = Loaded;
         return;
     }
     if (phase == Phase::ClosedFirstFrame) {

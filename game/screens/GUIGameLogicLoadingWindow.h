@@ -10,7 +10,7 @@
 //   drawn after the screen has closed and before the load blocks (the game object keeps the flower
 //   house hidden meanwhile).
 // - Skip mode (set by the game object before Show, for the next level of a stage): the load runs
-//   inside Show and result 1 follows at the next Update. The flower screen does not close again: it
+//   inside Show and Loaded follows at the next Update. The flower screen does not close again: it
 //   opens from the covered frame so the new level is uncovered and the model hidden at the end.
 //   Hide clears the flag, so a later Show without it takes the normal path.
 // - Main thread only.

@@ -67,9 +67,9 @@ void GUIGameLogicMenuWindow::Update()
             ApplyFullscreen(); // the display changes in the next tick, the menu stays open
         }
         if (leaveButton->clicked)
-            result = resultLeave;
+            result = Leave;
         if (returnButton->clicked)
-            result = resultReturn;
+            result = Return;
     }
 
     AddTitle("GAME_LOGIC_MENU_TITLE", 318.0f);

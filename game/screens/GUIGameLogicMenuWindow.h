@@ -18,8 +18,6 @@ class GameData;
 
 class GUIGameLogicMenuWindow : public GameFramework::GUIGameLogicMenuWindowBase, public GUIMenuWindow {
 public:
-    static constexpr int32_t resultReturn = 1;
-    static constexpr int32_t resultLeave = 2;
     static constexpr float frameY = 120.0f;
 
     // The frame hangs under the bundle's in-level panel layer window.

@@ -1,7 +1,7 @@
 #pragma once
 // GUIGameLogicOverlay: the one set of operations of the in-level text overlays that only wait for the
 // player (pause, game over, game complete): the framework window base and the shared text window run
-// side by side, and the overlay reports result 1 in every frame once the player has pressed a key or
+// side by side, and the overlay reports GoOn in every frame once the player has pressed a key or
 // button (see GUIGameLogicTextWindow), until the game object hides it. `WindowBase` is the framework's
 // window base with Update, Show, Hide and `result`.
 
@@ -24,7 +24,7 @@ public:
         WindowBase::Update();
         GUIGameLogicTextWindow::Update();
         if (done)
-            this->result = 1;
+            this->result = WindowBase::GoOn;
     }
 
     void Show() override

@@ -660,11 +660,11 @@ void GUIGameLogicWindow::QueuePopups()
 void GUIGameLogicWindow::ReadInput()
 {
     if (controls->IsKeyPressed("SPACE") || controls->IsKeyPressed("P"))
-        result = resultPause;
+        result = Pause;
     if (menuButton != nullptr && menuButton->clicked)
-        result = resultMenu;
+        result = Menu;
     if (controls->IsKeyPressed("ESCAPE"))
-        result = resultMenu;
+        result = Menu;
 }
 
 } // namespace Petalwork

@@ -2,8 +2,8 @@
 // GUIGameLogicWindow: the in-level panel. A bottom bar (score, goal icon with its progress bar and goal
 // text, life icons), a top strip (stage caption, five level marks, the menu button), the counts on the
 // basket sheets, the score popups, the time bonus, two-second messages for a lost life and a board
-// without moves, and the optional statistics lines. SPACE or P asks for the pause (result 1); the menu
-// button or ESCAPE for the in-level menu (result 2), which wins over a pause key in the same frame.
+// without moves, and the optional statistics lines. SPACE or P asks for the pause (Pause); the menu
+// button or ESCAPE for the in-level menu (Menu), which wins over a pause key in the same frame.
 //
 // Rules:
 // - One panel for the program's life: Show attaches a level (read through its LevelView, never changed),
@@ -63,8 +63,6 @@ public:
 
     enum class SlideMode : int32_t { Idle = 0, SlidingOut = 1, SlidingIn = 2 };
 
-    static constexpr int32_t resultPause = 1;
-    static constexpr int32_t resultMenu = 2;
     static constexpr size_t markCount = 5;
     static constexpr std::array<float, markCount> markX{479.8f, 521.2f, 562.5f, 603.9f, 645.3f};
     static constexpr float slideSpeed = 100.0f; // units per second

@@ -64,7 +64,7 @@ void GUIHighScoresWindow::Update()
     if (!IsFrameVisible())
         return;
     if (AcceptsInput() && closeButton->clicked)
-        result = resultClose;
+        result = Close;
 
     AddTitle("HIGH_SCORES_TITLE", 321.0f);
     const auto& entries = highScores->GetEntries();

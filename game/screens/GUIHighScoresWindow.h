@@ -13,8 +13,6 @@ class GameData;
 
 class GUIHighScoresWindow : public GameFramework::GUIHighScoresWindowBase, public GUIMenuWindow {
 public:
-    static constexpr int32_t resultClose = 1;
-
     GUIHighScoresWindow(VantoranEngine::Engine* engine, GameData& data, VantoranEngine::GUIWindow* parent,
                         GameFramework::HighScoresTable* highScores);
     ~GUIHighScoresWindow() override;

@@ -16,7 +16,7 @@ void GUILevelCompleteWindow::Show()
 {
     GUILevelCompleteWindowBase::Show();
     if (lastLevelOfStage) {
-        result = 1;
+        result = GoOn;
         return;
     }
     GUIGameLogicTextWindow::Show();
@@ -45,7 +45,7 @@ void GUILevelCompleteWindow::Update()
         flowerScreen.Appear(soundPlayer);
         started = true;
     } else if (!flowerScreen.IsPlaying()) {
-        result = 1;
+        result = GoOn;
     }
 }
 

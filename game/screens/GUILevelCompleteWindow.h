@@ -1,10 +1,10 @@
 #pragma once
 // GUILevelCompleteWindow: the level-complete overlay. After the player's press the flower screen closes
-// over the level (animation 0 with sound 52), and once it has closed the overlay reports result 1 in
+// over the level (animation 0 with sound 52), and once it has closed the overlay reports GoOn in
 // every frame until the game object hides it.
 //
 // Rules:
-// - Last level of a stage (set by the game object before Show): Show reports result 1 at once and shows
+// - Last level of a stage (set by the game object before Show): Show reports GoOn at once and shows
 //   nothing, since the stage-complete overlay follows; the next Hide only clears the flag. The result is
 //   raised in the transition pass that showed the overlay and read by the handler that runs after it in
 //   the same pass, before the results are cleared.

@@ -90,7 +90,7 @@ void GUILogosWindow::Update()
             window->depth = orphanedLogoDepth;
             if (window->model != nullptr)
                 window->model->depth = orphanedLogoDepth;
-            result = 1;
+            result = Ended;
         }
         alpha = (current->end - current->clock) / current->fadeOut;
     }

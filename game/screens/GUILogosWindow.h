@@ -5,7 +5,7 @@
 // Rules:
 // - The first two logos are shown only when their picture exists; the third always is (a missing
 //   picture is the texture manager's warning and an empty texture).
-// - When the last logo begins to fade out, the backdrop is deleted and result 1 is raised, once; the
+// - When the last logo begins to fade out, the backdrop is deleted and Ended is raised, once; the
 //   logo then finishes its fade on its own, drawn over the start-up loading picture.
 // - Times are the engine's frame times: a frame longer than a phase jumps to the matching alpha.
 // - Main thread only.

@@ -156,11 +156,11 @@ void GUIMainMenuWindow::Update()
         menuButtons[i]->position = {(frame->size.x - menuButtons[i]->size.x) / 2.0f, buttonRows[i]};
 
     if (AcceptsInput()) {
-        const std::pair<GUIButton*, int32_t> clicks[] = {{changeProfileButton, resultChangeProfile},
-                                                         {startButton, resultStart},
-                                                         {highScoresButton, resultHighScores},
-                                                         {optionsButton, resultOptions},
-                                                         {exitButton, resultExit}};
+        const std::pair<GUIButton*, int32_t> clicks[] = {{changeProfileButton, ChangeProfile},
+                                                         {startButton, Start},
+                                                         {highScoresButton, HighScores},
+                                                         {optionsButton, Options},
+                                                         {exitButton, Exit}};
         for (const auto& [button, code] : clicks) {
             if (button->clicked) {
                 result = code;
@@ -207,7 +207,7 @@ void GUIMainMenuWindow::UpdateHoverSequence()
     }
     sequenceStep = hovered;
     if (hovered == 4 && ++hoverCount == hoverRounds) {
-        result = resultCredits;
+        result = Credits;
         ResetHoverSequence();
     }
 }

@@ -32,12 +32,6 @@ class GameData;
 
 class GUIMainMenuWindow : public GameFramework::GUIMainMenuWindowBase, public GUIMenuWindow {
 public:
-    static constexpr int32_t resultChangeProfile = 1;
-    static constexpr int32_t resultStart = 2;
-    static constexpr int32_t resultHighScores = 3;
-    static constexpr int32_t resultOptions = 4;
-    static constexpr int32_t resultExit = 5;
-    static constexpr int32_t resultCredits = 6;
     static constexpr int32_t hoverRounds = 3;     // rounds of the hover sequence that open the credits
     static constexpr int slideIn = 0;              // anchor animation ids
     static constexpr int slideOut = 1;

@@ -56,12 +56,12 @@ void GUINewProfileWindow::Update()
     const std::optional<std::u16string> name = TakeName(nameBox, okButton);
     if (AcceptsInput()) {
         if (cancelButton->clicked)
-            result = resultBack;
+            result = Back;
         if (exitButton->clicked)
-            result = resultExit;
+            result = Exit;
     }
     if (name)
-        result = CreateProfile(*name) ? resultBack : resultNameTaken;
+        result = CreateProfile(*name) ? Back : NameTaken;
 
     AddTitle("NEW_PROFILE_TITLE", 180.0f);
     AddNamePrompt();

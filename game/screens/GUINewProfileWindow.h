@@ -4,7 +4,7 @@
 //
 // Rules:
 // - The name is the box's text without surrounding white space; OK (and ENTER) act only when it is not
-//   empty. A name the manager already holds (in any letter case) gives result 1 and changes nothing.
+//   empty. A name the manager already holds (in any letter case) gives NameTaken and changes nothing.
 // - Clicks and keys count only while the dialog is shown and not fading out.
 // - Main thread only.
 
@@ -17,10 +17,6 @@ class GameData;
 
 class GUINewProfileWindow : public GameFramework::GUINewProfileWindowBase, public GUIMenuWindow {
 public:
-    static constexpr int32_t resultNameTaken = 1;
-    static constexpr int32_t resultBack = 2; // created, or cancelled
-    static constexpr int32_t resultExit = 3;
-
     GUINewProfileWindow(VantoranEngine::Engine* engine, GameData& data, VantoranEngine::GUIWindow* parent,
                         GameFramework::ProfileManagerBase* profiles);
     ~GUINewProfileWindow() override;

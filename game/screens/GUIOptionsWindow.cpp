@@ -88,7 +88,7 @@ void GUIOptionsWindow::Update()
             config->SetValueText(highQualityName, "1");
             colourDepth = standardDepth;
             Apply();
-            result = resultClose;
+            result = Close;
         }
         if (defaultsButton->clicked) {
             SetDefaults();
@@ -100,7 +100,7 @@ void GUIOptionsWindow::Update()
             Revert();
             // The sliders go back with the volumes, so nothing pushes the cancelled values again.
             volumes->Set(savedSoundVolume, savedMusicVolume);
-            result = resultClose;
+            result = Close;
         }
     }
 

@@ -24,8 +24,6 @@ class GameData;
 
 class GUIOptionsWindow : public GameFramework::GUIOptionsWindowBase, public GUIMenuWindow {
 public:
-    static constexpr int32_t resultClose = 1;
-
     GUIOptionsWindow(VantoranEngine::Engine* engine, GameData& data, VantoranEngine::GUIWindow* parent,
                      GameFramework::SoundPlayer* soundPlayer, GameFramework::ProfileManagerBase* profiles);
     ~GUIOptionsWindow() override;

@@ -38,7 +38,7 @@ void GUIProfileNameConflictWindow::Update()
     if (!IsFrameVisible())
         return;
     if (AcceptsInput() && (okButton->clicked || input->IsKeyPressed("ENTER")))
-        result = mode == Mode::NewName ? resultBackToNew : resultBackToRename;
+        result = mode == Mode::NewName ? BackToNew : BackToRename;
 
     AddTitle("PROFILE_NAME_CONFLICT_TITLE", 180.0f);
     for (int32_t line = 0; line < 3; ++line)

@@ -11,9 +11,6 @@ class GameData;
 
 class GUIProfileNameConflictWindow : public GameFramework::GUIProfileNameConflictWindowBase, public GUIMenuWindow {
 public:
-    static constexpr int32_t resultBackToNew = 1;
-    static constexpr int32_t resultBackToRename = 2;
-
     GUIProfileNameConflictWindow(VantoranEngine::Engine* engine, GameData& data, VantoranEngine::GUIWindow* parent);
     ~GUIProfileNameConflictWindow() override;
 

@@ -144,18 +144,18 @@ void GUIProfilesWindow::Update()
 
     if (AcceptsInput()) {
         if (newButton->clicked)
-            result = resultNew;
+            result = New;
         // Rename and delete act on the current profile; without one there is nothing to act on.
         if (current != nullptr && renameButton->clicked) {
-            result = resultRename;
+            result = Rename;
             selectedProfileName = current->name;
         }
         if (current != nullptr && deleteButton->clicked) {
-            result = resultDelete;
+            result = Delete;
             selectedProfileName = current->name;
         }
         if (doneButton->clicked)
-            result = resultDone;
+            result = Done;
     }
 
     AddTitle("PROFILES_TITLE", 318.0f);

@@ -21,10 +21,6 @@ class GameData;
 
 class GUIProfilesWindow : public GameFramework::GUIProfilesWindowBase, public GUIMenuWindow {
 public:
-    static constexpr int32_t resultNew = 1;
-    static constexpr int32_t resultRename = 2;
-    static constexpr int32_t resultDelete = 3;
-    static constexpr int32_t resultDone = 4;
     static constexpr size_t rowCount = 6;
 
     GUIProfilesWindow(VantoranEngine::Engine* engine, GameData& data, VantoranEngine::GUIWindow* parent,

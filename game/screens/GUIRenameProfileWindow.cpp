@@ -52,9 +52,9 @@ void GUIRenameProfileWindow::Update()
     // Trimmed as a new profile's name is: a blank around a name never makes a second "Bob".
     const std::optional<std::u16string> name = TakeName(nameBox, okButton);
     if (AcceptsInput() && cancelButton->clicked)
-        result = resultBack;
+        result = Back;
     if (name)
-        result = RenameProfile(*name) ? resultBack : resultNameTaken;
+        result = RenameProfile(*name) ? Back : NameTaken;
 
     AddTitle("RENAME_PROFILE_TITLE", 180.0f);
     AddNamePrompt();

@@ -4,7 +4,7 @@
 // Rules:
 // - The new name is the box's text without surrounding white space; OK (and ENTER) act only when it is
 //   not empty. Names are compared trimmed and without regard to letter case, so no two profiles ever
-//   share a name; another profile's name gives result 1 and changes nothing.
+//   share a name; another profile's name gives NameTaken and changes nothing.
 // - Clicks and keys count only while the dialog is shown and not fading out.
 // - Main thread only.
 
@@ -17,9 +17,6 @@ class GameData;
 
 class GUIRenameProfileWindow : public GameFramework::GUIRenameProfileWindowBase, public GUIMenuWindow {
 public:
-    static constexpr int32_t resultNameTaken = 1;
-    static constexpr int32_t resultBack = 2; // renamed, or cancelled
-
     GUIRenameProfileWindow(VantoranEngine::Engine* engine, GameData& data, VantoranEngine::GUIWindow* parent,
                            GameFramework::ProfileManagerBase* profiles);
     ~GUIRenameProfileWindow() override;

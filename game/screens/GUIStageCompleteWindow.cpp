@@ -39,7 +39,7 @@ void GUIStageCompleteWindow::Update()
         flowerScreen.Play(FlowerScreen::disappearAnimation);
         if (soundPlayer != nullptr)
             soundPlayer->PlaySound(GameFramework::SoundId::FlowerScreenDisappear);
-        result = 1;
+        result = GoOn;
     }
     if (flowerScreen.GetCurrentAnimation() == FlowerScreen::disappearAnimation && !flowerScreen.IsPlaying()) {
         flowerScreen.SetDrawn(false);

@@ -1,7 +1,7 @@
 #pragma once
 // GUIStageCompleteWindow: the stage-complete overlay. After the player's press the flower screen closes
 // (animation 0, sound 52); once closed it starts opening (animation 1, sound 53) and the overlay reports
-// result 1 in that frame, so the stage screen comes up while the flowers open over it.
+// GoOn in that frame, so the stage screen comes up while the flowers open over it.
 //
 // Rules:
 // - Hide leaves the flower screen alone: it is drawn on at the last frame of its opening, which shows

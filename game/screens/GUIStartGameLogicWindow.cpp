@@ -417,7 +417,7 @@ void GUIStartGameLogicWindow::Update()
     }
     if (startPending) {
         startPending = false;
-        result = resultStart;
+        result = Start;
     }
     if (CurrentAnimation(calendarModel) == secondAnimation && !IsPlaying(calendarModel) && ModelPlayer::IsDrawn(calendarModel))
         SetCalendarVisible(false);
@@ -435,10 +435,10 @@ void GUIStartGameLogicWindow::Update()
     if (AcceptsInput()) {
         if (backButton->clicked) {
             titleLogo->Reset();
-            result = resultBack;
+            result = Back;
         }
         if (startButton->clicked)
-            result = resultStart;
+            result = Start;
     }
     QueueCaptions();
 }
@@ -653,7 +653,7 @@ void GUIStartGameLogicWindow::ShowFinalMessage()
             progress.MoveTo(LevelPosition{});
     }
     if (AcceptsInput() && input->IsAnyKeyPressed())
-        result = resultBack;
+        result = Back;
 }
 
 bool GUIStartGameLogicWindow::AdvancePending() const

@@ -1,8 +1,8 @@
 #pragma once
 // GUIStartGameLogicWindow: the stage screen between the menus and a level. A June calendar with one day
 // per stage (days played crossed out, the current day circled, later days dimmed), a story scroll in
-// which the stage's text is typed out, and two signposts: back to the main menu (result 1) and start the
-// level at the profile's current position (result 2). It plays the intro comics for a new profile, the
+// which the stage's text is typed out, and two signposts: back to the main menu (Back) and start the
+// level at the profile's current position (Start). It plays the intro comics for a new profile, the
 // stage outro and the flower house's planting between stages, the game comics once after the seventh
 // stage, and the game-complete text at the end.
 //
@@ -55,8 +55,6 @@ public:
     // Set by the game object's continue handler.
     enum class ContinueMode : int32_t { None = 0, Discarded = 1, Continued = 2 };
 
-    static constexpr int32_t resultBack = 1;
-    static constexpr int32_t resultStart = 2;
     static constexpr float typingSpeed = 50.0f; // characters per second
     static constexpr int32_t lineFont = 14;
     static constexpr int32_t buttonFont = 7;

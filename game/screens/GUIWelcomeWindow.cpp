@@ -54,14 +54,14 @@ void GUIWelcomeWindow::Update()
 
     const std::optional<std::u16string> name = TakeName(nameBox, okButton);
     if (AcceptsInput() && exitButton->clicked)
-        result = resultExit;
+        result = Exit;
     if (name) {
         // The manager hands back the profile it made (or the one of that name): that one becomes current.
         GameFramework::ProfileBase* created = profiles->CreateProfile(*name);
         if (created != nullptr) {
             profiles->SetCurrentProfile(created);
             profiles->Save(); // a failed save is logged by the manager; the profile stays current
-            result = resultCreated;
+            result = Created;
         }
     }
 

@@ -18,9 +18,6 @@ class GameData;
 
 class GUIWelcomeWindow : public GameFramework::GUIWelcomeWindowBase, public GUIMenuWindow {
 public:
-    static constexpr int32_t resultCreated = 1;
-    static constexpr int32_t resultExit = 2;
-
     GUIWelcomeWindow(VantoranEngine::Engine* engine, GameData& data, VantoranEngine::GUIWindow* parent,
                      GameFramework::ProfileManagerBase* profiles);
     ~GUIWelcomeWindow() override;

@@ -283,7 +283,7 @@ protected:
         if (withProfile)
             profiles().SetCurrentProfile(profiles().CreateProfile(u"Anna"));
         game->loadingWindow->Show(game->gameData.get());
-        Choose(*game->loadingWindow, 1);
+        Choose(*game->loadingWindow, GUILoadingWindowBase::Loaded);
         game->Passes();
         game->events.clear();
     }
@@ -305,7 +305,7 @@ protected:
             Choose(*window, code);
         };
         if (name == "welcome") pick(g.welcomeWindow);
-        else if (name == "exit") pick(g.exitWindow, 2);
+        else if (name == "exit") pick(g.exitWindow, GUIExitWindowBase::BackToMainMenu);
         else if (name == "main menu") pick(g.mainMenuWindow);
         else if (name == "profiles") {
             g.profilesWindow->selectedProfileName = u"Bob";
@@ -360,12 +360,12 @@ protected:
 TEST_F(ScreenFlow, StartUpLoadingCreatesTheGamesWindowsAndOpensTheWelcomeOnAFirstRun)
 {
     game->logosWindow->Show();
-    Choose(*game->logosWindow, 1);
+    Choose(*game->logosWindow, GUILogosWindowBase::Ended);
     game->Passes();
     EXPECT_EQ(game->events, (Events{"show logos", "hide logos", "show loading(entry)"}));
 
     game->events.clear();
-    Choose(*game->loadingWindow, 1);
+    Choose(*game->loadingWindow, GUILoadingWindowBase::Loaded);
     game->Passes();
     EXPECT_EQ(game->events, (Events{"hide loading", "game windows", "show welcome"}));
     ASSERT_NE(game->gameOverWindow, nullptr);
@@ -379,7 +379,7 @@ TEST_F(ScreenFlow, StartUpLoadingOpensTheMainMenuWhenAProfileExists)
     game->gameLogicLoadingWindow.reset();
     game->loadingWindow->Show(game->gameData.get());
     game->events.clear();
-    Choose(*game->loadingWindow, 1);
+    Choose(*game->loadingWindow, GUILoadingWindowBase::Loaded);
     game->Passes();
     EXPECT_EQ(game->events, (Events{"hide loading", "game windows", "show main menu"}));
 }
@@ -394,32 +394,32 @@ TEST_F(ScreenFlow, FrontEndTable)
 {
     StartUp();
     const Row rows[] = {
-        {"welcome", 1, {"hide welcome", "show main menu"}},
-        {"welcome", 2, {"hide welcome", "show exit(1)"}},
-        {"exit", 1, {"hide exit", "show welcome"}},
-        {"exit", 2, {"hide exit", "show main menu"}},
-        {"exit", 3, {"hide exit", "show new profile(0)"}},
-        {"exit", 4, {}},
-        {"main menu", 1, {"hide main menu", "show profiles"}},
-        {"main menu", 3, {"hide main menu", "show high scores(1, none)"}},
-        {"main menu", 4, {"hide main menu", "show options"}},
-        {"main menu", 5, {"hide main menu", "show exit(2)"}},
-        {"main menu", 6, {}},
-        {"profiles", 1, {"hide profiles", "show new profile(1)"}},
-        {"profiles", 2, {"hide profiles", "show rename(1, \"Bob\")"}},
-        {"profiles", 3, {"hide profiles", "show delete(\"Bob\")"}},
-        {"profiles", 4, {"hide profiles", "show main menu"}},
-        {"new profile", 1, {"hide new profile", "show conflict(1)"}},
-        {"new profile", 2, {"hide new profile", "show profiles"}},
-        {"new profile", 3, {"hide new profile", "show exit(3)"}},
-        {"rename", 1, {"hide rename", "show conflict(2)"}},
-        {"rename", 2, {"hide rename", "show profiles"}},
-        {"delete", 1, {"hide delete", "show profiles"}},
-        {"delete", 2, {"hide delete", "show new profile(1)"}},
-        {"conflict", 1, {"hide conflict", "show new profile(0)"}},
-        {"conflict", 2, {"hide conflict", "show rename(0, \"\")"}},
-        {"high scores", 1, {"hide high scores", "show main menu"}},
-        {"options", 1, {"hide options", "show main menu"}},
+        {"welcome", GUIWelcomeWindowBase::Created, {"hide welcome", "show main menu"}},
+        {"welcome", GUIWelcomeWindowBase::Exit, {"hide welcome", "show exit(1)"}},
+        {"exit", GUIExitWindowBase::BackToWelcome, {"hide exit", "show welcome"}},
+        {"exit", GUIExitWindowBase::BackToMainMenu, {"hide exit", "show main menu"}},
+        {"exit", GUIExitWindowBase::BackToNewProfile, {"hide exit", "show new profile(0)"}},
+        {"exit", GUIExitWindowBase::Quit, {}},
+        {"main menu", GUIMainMenuWindowBase::ChangeProfile, {"hide main menu", "show profiles"}},
+        {"main menu", GUIMainMenuWindowBase::HighScores, {"hide main menu", "show high scores(1, none)"}},
+        {"main menu", GUIMainMenuWindowBase::Options, {"hide main menu", "show options"}},
+        {"main menu", GUIMainMenuWindowBase::Exit, {"hide main menu", "show exit(2)"}},
+        {"main menu", GUIMainMenuWindowBase::Credits, {}},
+        {"profiles", GUIProfilesWindowBase::New, {"hide profiles", "show new profile(1)"}},
+        {"profiles", GUIProfilesWindowBase::Rename, {"hide profiles", "show rename(1, \"Bob\")"}},
+        {"profiles", GUIProfilesWindowBase::Delete, {"hide profiles", "show delete(\"Bob\")"}},
+        {"profiles", GUIProfilesWindowBase::Done, {"hide profiles", "show main menu"}},
+        {"new profile", GUINewProfileWindowBase::NameTaken, {"hide new profile", "show conflict(1)"}},
+        {"new profile", GUINewProfileWindowBase::Back, {"hide new profile", "show profiles"}},
+        {"new profile", GUINewProfileWindowBase::Exit, {"hide new profile", "show exit(3)"}},
+        {"rename", GUIRenameProfileWindowBase::NameTaken, {"hide rename", "show conflict(2)"}},
+        {"rename", GUIRenameProfileWindowBase::Back, {"hide rename", "show profiles"}},
+        {"delete", GUIDeleteProfileWindowBase::Back, {"hide delete", "show profiles"}},
+        {"delete", GUIDeleteProfileWindowBase::NoneLeft, {"hide delete", "show new profile(1)"}},
+        {"conflict", GUIProfileNameConflictWindowBase::BackToNew, {"hide conflict", "show new profile(0)"}},
+        {"conflict", GUIProfileNameConflictWindowBase::BackToRename, {"hide conflict", "show rename(0, \"\")"}},
+        {"high scores", GUIHighScoresWindowBase::Close, {"hide high scores", "show main menu"}},
+        {"options", GUIOptionsWindowBase::Close, {"hide options", "show main menu"}},
         {"main menu", 9, {}}, // a result the window's table does not know
     };
     for (const Row& row : rows) {
@@ -434,12 +434,12 @@ TEST_F(ScreenFlow, AResultIsActedOnInTheFirstPassOnlyAndOnlyWhileItsWindowIsShow
 {
     StartUp();
     game->welcomeWindow->Show();
-    Choose(*game->welcomeWindow, 1);
+    Choose(*game->welcomeWindow, GUIWelcomeWindowBase::Created);
     game->events.clear();
     game->ProcessTransitions();
     EXPECT_EQ(game->events, (Events{"hide welcome", "show main menu"}));
     game->ClearResults();
-    EXPECT_EQ(game->welcomeWindow->result, 0);
+    EXPECT_EQ(game->welcomeWindow->result, GUIWelcomeWindowBase::None);
     game->ProcessTransitions();
     game->ClearResults();
     game->ProcessTransitions();
@@ -447,7 +447,7 @@ TEST_F(ScreenFlow, AResultIsActedOnInTheFirstPassOnlyAndOnlyWhileItsWindowIsShow
 
     // A click that lands while the window fades out after its Hide never opens a second screen.
     game->events.clear();
-    Choose(*game->welcomeWindow, 2);
+    Choose(*game->welcomeWindow, GUIWelcomeWindowBase::Exit);
     game->Passes();
     EXPECT_TRUE(game->events.empty());
 }
@@ -455,7 +455,7 @@ TEST_F(ScreenFlow, AResultIsActedOnInTheFirstPassOnlyAndOnlyWhileItsWindowIsShow
 TEST_F(ScreenFlow, ExitResultFourEndsTheProgramWithTheWindowStillUp)
 {
     StartUp();
-    ShowAndChoose("exit", 4);
+    ShowAndChoose("exit", GUIExitWindowBase::Quit);
     EXPECT_TRUE(game->events.empty());
     EXPECT_TRUE(game->exitWindow->shown);
     EXPECT_TRUE(game->engine->IsExitRequested());
@@ -466,14 +466,14 @@ TEST_F(ScreenFlow, PlayGoesToContinueWithASavedGameElseResetsTheProfile)
     StartUp();
     profile().savedGame = true;
     profile().livesCarried = 1;
-    ShowAndChoose("main menu", 2);
+    ShowAndChoose("main menu", GUIMainMenuWindowBase::Start);
     EXPECT_EQ(game->events, (Events{"hide main menu", "show continue"}));
     EXPECT_EQ(profile().livesCarried, 1);
     HideAll();
 
     profile().savedGame = false;
     profile().totalScore = 500;
-    ShowAndChoose("main menu", 2);
+    ShowAndChoose("main menu", GUIMainMenuWindowBase::Start);
     EXPECT_EQ(game->events, (Events{"hide main menu", "show stage screen(1)"}));
     EXPECT_EQ(profile().totalScore, 0);
     EXPECT_EQ(profile().livesCarried, 4);
@@ -487,11 +487,11 @@ protected:
         StartUp();
         profile().currentPosition = position;
         profile().livesCarried = lives;
-        ShowAndChoose("stage screen", 2);
+        ShowAndChoose("stage screen", GUIStartGameLogicWindowBase::Start);
         const std::string at = FlowGame::Position(position);
         EXPECT_EQ(game->events, (Events{"level data " + at, "hide stage screen", "show level loading(entry)"}));
         game->events.clear();
-        Choose(*game->gameLogicLoadingWindow, 1);
+        Choose(*game->gameLogicLoadingWindow, GUILoadingWindowBase::Loaded);
         game->Passes();
         EXPECT_EQ(game->events, (Events{"hide level loading", "level " + at + " lives " + std::to_string(lives),
                                         "show panel(entry)"}));
@@ -512,28 +512,28 @@ protected:
 TEST_F(LevelFlow, PauseMenuAndLeave)
 {
     EnterLevel({2, 3});
-    ShowAndChoose("panel", 1);
+    ShowAndChoose("panel", GUIGameLogicWindowBase::Pause);
     EXPECT_EQ(game->events, (Events{"show pause"}));
     EXPECT_FALSE(game->gameLogicWindow->active);
     EXPECT_EQ(level().GetState(), LevelState::Paused);
-    ShowAndChoose("pause", 1);
+    ShowAndChoose("pause", GUIGameLogicPauseWindowBase::GoOn);
     EXPECT_EQ(game->events, (Events{"hide pause"}));
     EXPECT_TRUE(game->gameLogicWindow->active);
     EXPECT_EQ(level().GetState(), LevelState::Playing);
 
-    ShowAndChoose("panel", 2);
+    ShowAndChoose("panel", GUIGameLogicWindowBase::Menu);
     EXPECT_EQ(game->events, (Events{"show menu"}));
     EXPECT_EQ(level().GetState(), LevelState::Paused);
-    ShowAndChoose("menu", 2);
+    ShowAndChoose("menu", GUIGameLogicMenuWindowBase::Leave);
     EXPECT_EQ(game->events, (Events{"hide menu", "show leave"}));
-    ShowAndChoose("leave", 1);
+    ShowAndChoose("leave", GUIGameLogicExitWindowBase::Cancel);
     EXPECT_EQ(game->events, (Events{"hide leave", "show menu"}));
-    ShowAndChoose("menu", 1);
+    ShowAndChoose("menu", GUIGameLogicMenuWindowBase::Return);
     EXPECT_EQ(game->events, (Events{"hide menu"}));
     EXPECT_TRUE(game->gameLogicWindow->active);
     EXPECT_EQ(level().GetState(), LevelState::Playing);
 
-    ShowAndChoose("leave", 2);
+    ShowAndChoose("leave", GUIGameLogicExitWindowBase::Leave);
     EXPECT_EQ(game->events, (Events{"hide leave", "hide panel", "show main menu"}));
     EXPECT_EQ(game->level, nullptr);
     EXPECT_EQ(game->levelsAlive, 0);
@@ -556,7 +556,7 @@ TEST_F(LevelFlow, WinningALevelThatIsNotTheLastOfItsStage)
     EXPECT_EQ(profile().totalScore, 700);
     ASSERT_NE(game->level, nullptr); // stays behind the result window
 
-    ShowAndChoose("level complete", 1);
+    ShowAndChoose("level complete", GUILevelCompleteWindowBase::GoOn);
     EXPECT_EQ(game->events, (Events{"hide level complete", "hide panel", "show stage screen(3)"}));
     EXPECT_EQ(game->levelsAlive, 0);
 }
@@ -566,10 +566,10 @@ TEST_F(LevelFlow, WinningTheLastLevelOfAStageGoesThroughStageComplete)
     EnterLevel({0, 4});
     Report(LevelState::Won);
     EXPECT_EQ(FlowGame::Position(profile().currentPosition), "1-0");
-    ShowAndChoose("level complete", 1);
+    ShowAndChoose("level complete", GUILevelCompleteWindowBase::GoOn);
     EXPECT_EQ(game->events, (Events{"hide level complete", "show stage complete"}));
     EXPECT_NE(game->level, nullptr);
-    ShowAndChoose("stage complete", 1);
+    ShowAndChoose("stage complete", GUIStageCompleteWindowBase::GoOn);
     EXPECT_EQ(game->events, (Events{"hide stage complete", "hide panel", "show stage screen(4)"}));
     EXPECT_EQ(game->level, nullptr);
     EXPECT_TRUE(game->highScores->GetEntries().empty());
@@ -586,8 +586,8 @@ TEST_F(LevelFlow, WinningTheFinalLevelCompletesTheGameAndEntersTheTotal)
     EXPECT_TRUE(IsSamePosition(profile().bestPosition, final));
     EXPECT_TRUE(profile().gameCompleted);
     EXPECT_FALSE(profile().savedGame);
-    ShowAndChoose("level complete", 1);
-    ShowAndChoose("stage complete", 1); // reads the level's position before closing it
+    ShowAndChoose("level complete", GUILevelCompleteWindowBase::GoOn);
+    ShowAndChoose("stage complete", GUIStageCompleteWindowBase::GoOn); // reads the level's position before closing it
     EXPECT_EQ(game->events, (Events{"hide stage complete", "hide panel", "show stage screen(4)"}));
     EXPECT_EQ(game->level, nullptr);
     ASSERT_EQ(game->highScores->GetEntries().size(), 1u);
@@ -614,7 +614,7 @@ TEST_F(LevelFlow, LosingLeadsToGameOverAndToTheHighScoresOnlyWithAScore)
         EXPECT_EQ(game->events, (Events{"show game over"}));
         EXPECT_FALSE(game->gameLogicWindow->active);
         EXPECT_FALSE(profile().savedGame);
-        ShowAndChoose("game over", 1);
+        ShowAndChoose("game over", GUIGameOverWindowBase::GoOn);
         EXPECT_EQ(game->events, c.afterGameOver);
         EXPECT_EQ(game->levelsAlive, 0);
         HideAll();
@@ -642,19 +642,20 @@ namespace {
 TEST_F(ScreenFlow, StageScreenAndContinueRows)
 {
     StartUp();
-    ShowAndChoose("stage screen", 1);
+    ShowAndChoose("stage screen", GUIStartGameLogicWindowBase::Back);
     EXPECT_EQ(game->events, (Events{"hide stage screen", "show main menu"}));
     HideAll();
 
     profile().savedGame = true;
     profile().totalScore = 900;
-    ShowAndChoose("continue", 1);
+    ShowAndChoose("continue", GUIContinueGameLogicWindowBase::Continue);
     EXPECT_EQ(game->events, (Events{"hide continue", "show stage screen(2)"}));
     EXPECT_TRUE(profile().savedGame);
     EXPECT_EQ(profile().totalScore, 900);
     HideAll();
 
-    ShowAndChoose("continue", 2); // the saved game is given up: a fresh game from the stage screen
+    // The saved game is given up: a fresh game from the stage screen.
+    ShowAndChoose("continue", GUIContinueGameLogicWindowBase::NewGame);
     EXPECT_EQ(game->events, (Events{"hide continue", "show stage screen(2)"}));
     EXPECT_FALSE(profile().savedGame);
     EXPECT_EQ(profile().totalScore, 0);

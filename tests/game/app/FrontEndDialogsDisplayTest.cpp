@@ -93,7 +93,7 @@ TEST(FrontEndDialogs, TypedNameSlidingMenuAndCreditsOnTheDefaultData)
             });
             Platform::Test::InjectKey(Platform::DIK_RETURN, false);
             frame(update);
-            EXPECT_EQ(result, Petalwork::GUIWelcomeWindow::resultCreated);
+            EXPECT_EQ(result, Petalwork::GUIWelcomeWindow::Created);
             ASSERT_NE(game.profiles->GetCurrentProfile(), nullptr);
             EXPECT_EQ(game.profiles->GetCurrentProfile()->name, u"Анна");
         }

@@ -84,7 +84,7 @@ protected:
     void Start(GameFramework::GUIStartGameLogicWindowBase::Mode mode)
     {
         stage->mode = mode;
-        stage->result = GUIStartGameLogicWindow::resultStart;
+        stage->result = GUIStartGameLogicWindow::Start;
         game->ProcessTransitions();
         game->ClearResults();
     }
@@ -170,7 +170,7 @@ TEST_F(GameLevelFlow, AStepBackReturnsThroughTheStageScreenStraightIntoTheLevelB
     EXPECT_TRUE(game->startGameLogicWindow->shown);
     EXPECT_EQ(stage->mode, GameFramework::GUIStartGameLogicWindowBase::Mode::NextLevel);
     stage->Update();
-    EXPECT_EQ(stage->result, GUIStartGameLogicWindow::resultStart);
+    EXPECT_EQ(stage->result, GUIStartGameLogicWindow::Start);
 }
 
 TEST_F(GameLevelFlow, TheFlowerHouseGoesWhileTheLoadingScreensFlowerScreenCoversIt)
@@ -268,7 +268,8 @@ TEST_F(GameLevelFlow, TheContinueDialogTellsTheStageScreenHowTheSavedGameGoesOn)
         int32_t result;
         ContinueMode continueMode;
         bool passesThrough;
-    } cases[] = {{1, ContinueMode::Continued, true}, {2, ContinueMode::Discarded, false}};
+    } cases[] = {{GameFramework::GUIContinueGameLogicWindowBase::Continue, ContinueMode::Continued, true},
+                 {GameFramework::GUIContinueGameLogicWindowBase::NewGame, ContinueMode::Discarded, false}};
     for (const auto& c : cases) {
         profile->currentPosition = {2, 1};
         profile->savedGame = true;
@@ -279,12 +280,12 @@ TEST_F(GameLevelFlow, TheContinueDialogTellsTheStageScreenHowTheSavedGameGoesOn)
         EXPECT_TRUE(game->startGameLogicWindow->shown);
         EXPECT_EQ(stage->continueMode, c.continueMode);
         EXPECT_EQ(stage->mode, GameFramework::GUIStartGameLogicWindowBase::Mode::Continue);
-        EXPECT_EQ(profile->savedGame, c.result == 1);
+        EXPECT_EQ(profile->savedGame, c.result == GameFramework::GUIContinueGameLogicWindowBase::Continue);
         // The next update asks to start the level only when the saved game goes on.
         stage->Update();
-        EXPECT_EQ(stage->result == GUIStartGameLogicWindow::resultStart, c.passesThrough);
+        EXPECT_EQ(stage->result == GUIStartGameLogicWindow::Start, c.passesThrough);
         EXPECT_EQ(stage->IsShown(), !c.passesThrough);
-        stage->result = 0;
+        stage->result = GUIStartGameLogicWindow::None;
         stage->Hide();
         EXPECT_EQ(stage->continueMode, ContinueMode::None);
     }

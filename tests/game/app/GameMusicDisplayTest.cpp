@@ -90,7 +90,7 @@ TEST_F(GameMusic, TransitionsStartTheMenuMusicAndTheStageJingle)
 {
     game->logosWindow = std::make_unique<GameFramework::GUILogosWindowBase>(game->engine.get());
     game->logosWindow->Show();
-    game->logosWindow->result = 1;
+    game->logosWindow->result = GameFramework::GUILogosWindowBase::Ended;
     game->ProcessTransitions();
     EXPECT_EQ(OnChannel(0), 0);
 
@@ -110,7 +110,7 @@ TEST_F(GameMusic, TransitionsStartTheMenuMusicAndTheStageJingle)
         *game->engine, game->soundPlayer.get(), &game->levels->GetStage(0), &game->levels->GetLevel(last), 3);
     game->levelCompleteWindow = std::make_unique<GameFramework::GUILevelCompleteWindowBase>(game->engine.get());
     game->levelCompleteWindow->Show();
-    game->levelCompleteWindow->result = 1;
+    game->levelCompleteWindow->result = GameFramework::GUILevelCompleteWindowBase::GoOn;
     game->ProcessTransitions();
     EXPECT_EQ(OnChannel(3), 3);
     EXPECT_EQ(FadeOf(3), MusicFadeState::FadingIn);
@@ -126,7 +126,7 @@ TEST_F(GameMusic, StartUpLoadingBuildsTheFlowerHouseAndTheTitleLogoBeforeTheDial
 {
     game->gameData->Load();
     game->loadingWindow->Show(game->gameData.get());
-    game->loadingWindow->result = 1;
+    game->loadingWindow->result = GameFramework::GUILoadingWindowBase::Loaded;
     game->ProcessTransitions();
     ASSERT_NE(game->flowerHouse, nullptr);
     ASSERT_NE(game->titleLogo, nullptr);

@@ -32,7 +32,7 @@ protected:
         game = std::make_unique<Game>("Brindlemoor", "Quorvane");
         game->gameData->Load();
         game->loadingWindow->Show(game->gameData.get());
-        game->loadingWindow->result = 1;
+        game->loadingWindow->result = GameFramework::GUILoadingWindowBase::Loaded;
         game->ProcessTransitions();
         game->ClearResults();
     }
@@ -66,9 +66,10 @@ TEST_F(GameOverlays, APauseAndALostLevelPutTheGamesOverlaysOnScreen)
         int32_t panelResult;
         const Petalwork::GUIGameLogicTextWindow* overlay;
     } cases[] = {
-        {"the panel asks for a pause", GameFramework::LevelState::Playing, 1,
+        {"the panel asks for a pause", GameFramework::LevelState::Playing,
+         GameFramework::GUIGameLogicWindowBase::Pause,
          dynamic_cast<Petalwork::GUIGameLogicPauseWindow*>(game->pauseWindow.get())},
-        {"the level is lost", GameFramework::LevelState::Lost, 0,
+        {"the level is lost", GameFramework::LevelState::Lost, GameFramework::GUIGameLogicWindowBase::None,
          dynamic_cast<Petalwork::GUIGameOverWindow*>(game->gameOverWindow.get())},
     };
     for (const auto& c : cases) {

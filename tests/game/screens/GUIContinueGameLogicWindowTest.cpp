@@ -56,7 +56,7 @@ TEST_F(GUIContinueGameLogicWindowTest, NewGameResetsAndSavesTheProfileBeforeTheR
     auto update = [&window] { window->Update(); };
     Click(window->GetNewGameButton(), update);
     Frame(update, [&] {
-        EXPECT_EQ(window->result, GUIContinueGameLogicWindow::resultNewGame);
+        EXPECT_EQ(window->result, GUIContinueGameLogicWindow::NewGame);
         EXPECT_EQ(anna->livesCarried, 4);
         EXPECT_EQ(anna->totalScore, 0);
         EXPECT_EQ(anna->currentPosition.stage, 0u);
@@ -75,7 +75,7 @@ TEST_F(GUIContinueGameLogicWindowTest, ContinueWinsAClickInTheSameFrameAndResets
         window->GetNewGameButton()->clicked = true;
         window->GetContinueButton()->clicked = true;
         window->Update();
-    }, [&] { EXPECT_EQ(window->result, GUIContinueGameLogicWindow::resultContinue); });
+    }, [&] { EXPECT_EQ(window->result, GUIContinueGameLogicWindow::Continue); });
     EXPECT_EQ(anna->totalScore, 5000);
     EXPECT_EQ(anna->currentPosition.stage, 2u);
 }

@@ -19,8 +19,14 @@ TEST_F(GUIExitWindowTest, YesQuitsAndNoHandsBackTheKeptCode)
         bool yes;
         int32_t expected;
     };
-    const Case cases[] = {{1, false, 1}, {2, false, 2}, {3, false, 3}, {0, false, 0}, {5, false, 0},
-                          {2, true, 4},  {7, true, 4}};
+    using Exit = GUIExitWindow;
+    const Case cases[] = {{Exit::BackToWelcome, false, Exit::BackToWelcome},
+                          {Exit::BackToMainMenu, false, Exit::BackToMainMenu},
+                          {Exit::BackToNewProfile, false, Exit::BackToNewProfile},
+                          {0, false, Exit::None},
+                          {5, false, Exit::None},
+                          {Exit::BackToMainMenu, true, Exit::Quit},
+                          {7, true, Exit::Quit}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "code " << c.code << (c.yes ? " yes" : " no"));
         GUIExitWindow dialog(engine.get(), *gameData, layer);
@@ -29,7 +35,7 @@ TEST_F(GUIExitWindowTest, YesQuitsAndNoHandsBackTheKeptCode)
         Frames(11, update);
         Click(c.yes ? dialog.GetYesButton() : dialog.GetNoButton(), update);
         Frame(update, [&] { EXPECT_EQ(dialog.result, c.expected); });
-        Frame(update, [&] { EXPECT_EQ(dialog.result, 0); });
+        Frame(update, [&] { EXPECT_EQ(dialog.result, GUIExitWindow::None); });
     }
 }
 
@@ -43,7 +49,7 @@ TEST_F(GUIExitWindowTest, ClicksDuringTheFadeOutCountForNothing)
     Click(dialog.GetYesButton(), update);
     Frame(update, [&] {
         EXPECT_TRUE(dialog.IsFrameVisible());
-        EXPECT_EQ(dialog.result, 0);
+        EXPECT_EQ(dialog.result, GUIExitWindow::None);
         // Still drawn: the title and three lines at 146, 121 and 96.
         ASSERT_EQ(dialog.GetFrame()->GetTextCount(), 4u);
         for (int32_t line = 0; line < 3; ++line) {

@@ -56,7 +56,8 @@ TEST_F(GUIGameLoadingWindowTest, TextFadesInLoadsAt235AndReportsAt365)
     };
     const Row rows[] = {
         {10, 0.0f, 0, 0}, {17, 0.5f, 0, 0}, {23, 1.0f, 0, 0}, {24, 1.0f, 1, 0}, // the load at 2.4 > 2.35
-        {25, 1.0f, 1, 0}, {30, 0.5f, 1, 0}, {35, 0.0f, 1, 0}, {36, 0.0f, 1, 0}, {37, 0.0f, 1, 1},
+        {25, 1.0f, 1, 0}, {30, 0.5f, 1, 0}, {35, 0.0f, 1, 0}, {36, 0.0f, 1, 0},
+        {37, 0.0f, 1, GUIGameLoadingWindow::Loaded},
     };
     SetFrameTime(0.1f);
     int step = 0;
@@ -83,7 +84,7 @@ TEST_F(GUIGameLoadingWindowTest, HiddenPictureFadesOutOverTheMenuAndIsDeleted)
     GUIGameLoadingWindow window(engine.get());
     window.Show(&bundle);
     SetFrameTime(0.1f);
-    while (window.result == 0)
+    while (window.result == GUIGameLoadingWindow::None)
         window.Update();
     window.Hide();
     GUIWindow* picture = window.GetPicture();
@@ -92,7 +93,7 @@ TEST_F(GUIGameLoadingWindowTest, HiddenPictureFadesOutOverTheMenuAndIsDeleted)
     SetFrameTime(0.25f);
     window.Update();
     EXPECT_NEAR(picture->GetColor().a, 0.875f, 3e-3f);
-    EXPECT_EQ(window.result, 0);
+    EXPECT_EQ(window.result, GUIGameLoadingWindow::None);
     for (int i = 0; i < 7; ++i)
         window.Update();
     EXPECT_NE(window.GetPicture(), nullptr); // alpha exactly 0 after 2 s, not yet below

@@ -18,8 +18,11 @@ TEST_F(GUIGameLogicExitWindowTest, OkLeavesAndCancelWins)
         bool ok, cancel, hiding;
         int32_t result;
     };
-    const Case cases[] = {{true, false, false, 2}, {false, true, false, 1}, {true, true, false, 1},
-                          {true, false, true, 0}};
+    using Exit = GUIGameLogicExitWindow;
+    const Case cases[] = {{true, false, false, Exit::Leave},
+                          {false, true, false, Exit::Cancel},
+                          {true, true, false, Exit::Cancel},
+                          {true, false, true, Exit::None}};
     for (const Case& c : cases) {
         GUIGameLogicExitWindow dialog(engine.get(), *gameData);
         EXPECT_EQ(dialog.GetFrame()->GetParent(), gameData->panelLayerWindow);

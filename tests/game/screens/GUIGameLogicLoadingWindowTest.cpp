@@ -192,7 +192,7 @@ TEST_F(GUIGameLogicLoadingWindowBoxTest, AMissingFlowerScreenStillLoadsTheLevel)
         window.Update();
         reported = window.result;
     }
-    EXPECT_EQ(reported, 1);
+    EXPECT_EQ(reported, GUIGameLogicLoadingWindow::Loaded);
     EXPECT_EQ(bundle.loads, 1);
     window.Hide();
     window.Update();

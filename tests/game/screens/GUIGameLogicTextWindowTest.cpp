@@ -9,11 +9,13 @@
 #include "game/screens/GUIStageCompleteWindow.h"
 
 #include "DialogFixture.h"
+#include "framework/GUIOverlayWindowBase.h"
 #include "engine/render/AnimationControl.h"
 #include "engine/render/Model.h"
 #include "engine/render/gui/GUITextManager.h"
 
 using namespace VantoranEngine;
+using GameFramework::GUIOverlayWindowBase;
 using Petalwork::FlowerScreen;
 using Petalwork::GUIGameLogicTextWindow;
 
@@ -152,16 +154,16 @@ TEST_F(GUIGameLogicTextWindowTest, PauseGameCompleteAndGameOverReportEveryFrameU
     for (const Case& c : cases) {
         c.window->Show();
         Frames(10, c.update);
-        EXPECT_EQ(*c.result, 0);
+        EXPECT_EQ(*c.result, GUIOverlayWindowBase::None);
         PressKey(c.update);
         for (int i = 0; i < 3; ++i) {
             Frame(c.update);
-            EXPECT_EQ(*c.result, 1);
+            EXPECT_EQ(*c.result, GUIOverlayWindowBase::GoOn);
         }
         c.window->Hide();
         EXPECT_FALSE(c.window->IsDone());
         Frame(c.update);
-        EXPECT_EQ(*c.result, 0);
+        EXPECT_EQ(*c.result, GUIOverlayWindowBase::None);
     }
 }
 
@@ -175,20 +177,20 @@ TEST_F(GUIGameLogicTextWindowTest, LevelCompleteClosesTheFlowerScreenThenReports
     EXPECT_FLOAT_EQ(flowers.GetModel()->depth, -1000.0f);
 
     level.Show();
-    EXPECT_EQ(level.result, 0);
+    EXPECT_EQ(level.result, GUIOverlayWindowBase::None);
     Frames(10, update);
     PressKey(update);
     EXPECT_TRUE(level.IsStarted());
     EXPECT_TRUE(flowers.IsDrawn());
     EXPECT_EQ(flowers.GetCurrentAnimation(), FlowerScreen::appearAnimation);
     EXPECT_TRUE(Played(*soundPlayer, GameFramework::SoundId::FlowerScreenAppear));
-    EXPECT_EQ(level.result, 0);
+    EXPECT_EQ(level.result, GUIOverlayWindowBase::None);
     int frames = 0;
-    while (level.result == 0 && frames < 40) {
+    while (level.result == GUIOverlayWindowBase::None && frames < 40) {
         Frame(update);
         ++frames;
     }
-    EXPECT_EQ(level.result, 1);
+    EXPECT_EQ(level.result, GUIOverlayWindowBase::GoOn);
     EXPECT_GE(frames, 9); // half a second of animation
     EXPECT_FALSE(Played(*soundPlayer, GameFramework::SoundId::FlowerScreenDisappear));
 
@@ -205,7 +207,7 @@ TEST_F(GUIGameLogicTextWindowTest, LevelCompleteOfAStagesLastLevelReportsInShowA
     auto update = [&level] { level.Update(); };
     level.SetLastLevelOfStage(true);
     level.Show();
-    EXPECT_EQ(level.result, 1); // read by the game object in the same transition pass
+    EXPECT_EQ(level.result, GUIOverlayWindowBase::GoOn); // read by the game object in the same transition pass
     EXPECT_FALSE(level.GetOverlay()->visible);
     Frames(10, update);
     PressKey(update);
@@ -216,7 +218,7 @@ TEST_F(GUIGameLogicTextWindowTest, LevelCompleteOfAStagesLastLevelReportsInShowA
     EXPECT_FALSE(level.IsLastLevelOfStage());
     // The next level of a stage takes the usual path.
     level.Show();
-    EXPECT_EQ(level.result, 0);
+    EXPECT_EQ(level.result, GUIOverlayWindowBase::None);
     EXPECT_TRUE(level.GetOverlay()->visible);
 }
 
@@ -231,12 +233,12 @@ TEST_F(GUIGameLogicTextWindowTest, StageCompleteReportsAsTheFlowersOpenAndLeaves
     EXPECT_TRUE(flowers.IsDrawn());
     EXPECT_TRUE(Played(*soundPlayer, GameFramework::SoundId::FlowerScreenAppear));
     int frames = 0;
-    while (stage.result == 0 && frames < 40) {
+    while (stage.result == GUIOverlayWindowBase::None && frames < 40) {
         EXPECT_EQ(flowers.GetCurrentAnimation(), FlowerScreen::appearAnimation);
         Frame(update);
         ++frames;
     }
-    ASSERT_EQ(stage.result, 1);
+    ASSERT_EQ(stage.result, GUIOverlayWindowBase::GoOn);
     EXPECT_EQ(flowers.GetCurrentAnimation(), FlowerScreen::disappearAnimation);
     EXPECT_TRUE(flowers.IsPlaying());
     EXPECT_TRUE(Played(*soundPlayer, GameFramework::SoundId::FlowerScreenDisappear));

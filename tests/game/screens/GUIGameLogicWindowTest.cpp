@@ -366,7 +366,7 @@ TEST_F(GUIGameLogicWindowTest, SlidesInFromTheBodysTopAndOutToTwiceItsHeight)
     EXPECT_FLOAT_EQ(panel->GetSlideOffset(), 2.0f * bodyTop);
     EXPECT_FALSE(panel->GetRoot()->visible);
     Frame(Update());
-    EXPECT_EQ(panel->result, 0);
+    EXPECT_EQ(panel->result, GUIGameLogicWindow::None);
 }
 
 TEST_F(GUIGameLogicWindowTest, PauseAndMenuKeysWhileActive)
@@ -377,14 +377,15 @@ TEST_F(GUIGameLogicWindowTest, PauseAndMenuKeysWhileActive)
         bool active;
         int32_t result;
     };
-    const Case cases[] = {{{}, true, 0},
-                          {{Platform::DIK_SPACE}, true, 1},
-                          {{Platform::DIK_P}, true, 1},
-                          {{Platform::DIK_ESCAPE}, true, 2},
-                          {{Platform::DIK_SPACE, Platform::DIK_ESCAPE}, true, 2},
-                          {{Platform::DIK_P, Platform::DIK_ESCAPE}, true, 2},
-                          {{Platform::DIK_SPACE}, false, 0},
-                          {{Platform::DIK_ESCAPE}, false, 0}};
+    using Panel = GUIGameLogicWindow;
+    const Case cases[] = {{{}, true, Panel::None},
+                          {{Platform::DIK_SPACE}, true, Panel::Pause},
+                          {{Platform::DIK_P}, true, Panel::Pause},
+                          {{Platform::DIK_ESCAPE}, true, Panel::Menu},
+                          {{Platform::DIK_SPACE, Platform::DIK_ESCAPE}, true, Panel::Menu},
+                          {{Platform::DIK_P, Platform::DIK_ESCAPE}, true, Panel::Menu},
+                          {{Platform::DIK_SPACE}, false, Panel::None},
+                          {{Platform::DIK_ESCAPE}, false, Panel::None}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys.size() * 10 + (c.active ? 1 : 0));
         panel->SetActive(c.active);
@@ -396,7 +397,7 @@ TEST_F(GUIGameLogicWindowTest, PauseAndMenuKeysWhileActive)
         for (uint8_t key : c.keys)
             Platform::Test::InjectKey(key, false);
         Frame(Update());
-        EXPECT_EQ(panel->result, 0);
+        EXPECT_EQ(panel->result, GUIGameLogicWindow::None);
     }
     // The menu button asks for the menu.
     panel->SetActive(true);
@@ -407,7 +408,7 @@ TEST_F(GUIGameLogicWindowTest, PauseAndMenuKeysWhileActive)
         panel->Update();
         clicked = panel->result;
     });
-    EXPECT_EQ(clicked, 2);
+    EXPECT_EQ(clicked, GUIGameLogicWindow::Menu);
 }
 
 TEST_F(GUIGameLogicWindowTest, MessagesLastTwoSecondsAndStopWhileInactive)

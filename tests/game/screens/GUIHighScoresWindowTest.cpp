@@ -84,7 +84,7 @@ TEST_F(GUIHighScoresWindowTest, LinesAndTheMarkedEntry)
                       c.mode == GUIHighScoresWindowBase::Mode::MainMenu ? "BACK" : "OK");
         });
         Click(window.GetCloseButton(), update);
-        Frame(update, [&] { EXPECT_EQ(window.result, GUIHighScoresWindow::resultClose); });
+        Frame(update, [&] { EXPECT_EQ(window.result, GUIHighScoresWindow::Close); });
     }
 }
 

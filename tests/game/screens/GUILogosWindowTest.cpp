@@ -25,7 +25,7 @@ protected:
         SetFrameTime(step);
         for (float t = step; t <= seconds + 1e-3f; t += step) {
             window.Update();
-            if (window.result == 1)
+            if (window.result == GUILogosWindow::Ended)
                 run.results.push_back(t);
             if (run.end < 0.0f && window.GetCurrentLogo() == nullptr)
                 run.end = t;
@@ -85,7 +85,7 @@ TEST_F(GUILogosWindowTest, TheOrphanedLastLogoDrawsOverTheLoadingPicture)
     GUILogosWindow window(engine.get());
     window.Show();
     SetFrameTime(0.1f);
-    while (window.result == 0)
+    while (window.result == GUILogosWindow::None)
         window.Update();
     GUIWindow* logo = window.GetCurrentLogo();
     ASSERT_NE(logo, nullptr);
@@ -93,7 +93,7 @@ TEST_F(GUILogosWindowTest, TheOrphanedLastLogoDrawsOverTheLoadingPicture)
     EXPECT_TRUE(logo->visible);
     EXPECT_LT(logo->depth, GUIWindow::rootDepth);
     window.Update();
-    EXPECT_EQ(window.result, 0); // once
+    EXPECT_EQ(window.result, GUILogosWindow::None); // once
 }
 
 TEST_F(GUILogosWindowTest, ASlowFrameJumpsToItsPhase)
@@ -102,7 +102,7 @@ TEST_F(GUILogosWindowTest, ASlowFrameJumpsToItsPhase)
     window.Show();
     SetFrameTime(3.0f);
     window.Update();
-    EXPECT_EQ(window.result, 1);
+    EXPECT_EQ(window.result, GUILogosWindow::Ended);
     EXPECT_NEAR(window.GetCurrentLogo()->GetColor().a, 0.5f, 3e-3f);
     SetFrameTime(0.6f);
     window.Update();

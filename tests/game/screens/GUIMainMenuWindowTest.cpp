@@ -42,7 +42,7 @@ TEST_F(GUIMainMenuWindowTest, HoverSequenceOfThreeCleanRoundsOpensTheCredits)
     struct Case {
         const char* name;
         const char* moves; // one letter per frame; '.' clicks the start button
-        bool credits;      // result 6 on the last move, and on no other
+        bool credits;      // Credits on the last move, and on no other
         int32_t count;     // completed rounds afterwards
     };
     const Case cases[] = {
@@ -63,7 +63,7 @@ TEST_F(GUIMainMenuWindowTest, HoverSequenceOfThreeCleanRoundsOpensTheCredits)
         for (size_t i = 0; i < moves.size(); ++i) {
             if (moves[i] == '.') {
                 Click(menu->GetStartButton(), update);
-                Frame(update, [&] { EXPECT_EQ(menu->result, GUIMainMenuWindow::resultStart); });
+                Frame(update, [&] { EXPECT_EQ(menu->result, GUIMainMenuWindow::Start); });
                 continue;
             }
             const GUIWindow* button = ButtonOf(*menu, moves[i]);
@@ -71,7 +71,7 @@ TEST_F(GUIMainMenuWindowTest, HoverSequenceOfThreeCleanRoundsOpensTheCredits)
             MoveTo(target.x, target.y);
             const bool last = i + 1 == moves.size();
             Frame(update, [&] {
-                EXPECT_EQ(menu->result == GUIMainMenuWindow::resultCredits, last && c.credits) << "move " << i;
+                EXPECT_EQ(menu->result == GUIMainMenuWindow::Credits, last && c.credits) << "move " << i;
             });
         }
         EXPECT_EQ(menu->GetHoverCount(), c.count);
@@ -92,7 +92,7 @@ TEST_F(GUIMainMenuWindowTest, HoverSequenceCountsOnlyWhileTheMenuIsShown)
     MoveTo(exit.x, exit.y);
     Frame(update, [&] {
         EXPECT_TRUE(menu->IsFrameVisible());
-        EXPECT_EQ(menu->result, 0);
+        EXPECT_EQ(menu->result, GUIMainMenuWindow::None);
     });
 }
 
@@ -103,21 +103,25 @@ TEST_F(GUIMainMenuWindowTest, EachButtonGivesItsResultOnlyWhileShown)
         const char* name;
         int32_t expected;
     };
-    const Case cases[] = {{"change", 1}, {"start", 2}, {"high", 3}, {"options", 4}, {"exit", 5}};
+    const Case cases[] = {{"change", GUIMainMenuWindow::ChangeProfile},
+                          {"start", GUIMainMenuWindow::Start},
+                          {"high", GUIMainMenuWindow::HighScores},
+                          {"options", GUIMainMenuWindow::Options},
+                          {"exit", GUIMainMenuWindow::Exit}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<GUIMainMenuWindow> menu = MakeShownMenu();
         GUIButton* buttons[] = {menu->GetChangeProfileButton(), menu->GetStartButton(), menu->GetHighScoresButton(),
                                 menu->GetOptionsButton(), menu->GetExitButton()};
         auto update = [&menu] { menu->Update(); };
-        Click(buttons[c.expected - 1], update);
+        Click(buttons[c.expected - GUIMainMenuWindow::ChangeProfile], update);
         Frame(update, [&] { EXPECT_EQ(menu->result, c.expected); });
-        Frame(update, [&] { EXPECT_EQ(menu->result, 0); });
+        Frame(update, [&] { EXPECT_EQ(menu->result, GUIMainMenuWindow::None); });
 
         // During the fade-out a click has no effect.
         menu->Hide();
-        Click(buttons[c.expected - 1], update);
-        Frame(update, [&] { EXPECT_EQ(menu->result, 0); });
+        Click(buttons[c.expected - GUIMainMenuWindow::ChangeProfile], update);
+        Frame(update, [&] { EXPECT_EQ(menu->result, GUIMainMenuWindow::None); });
     }
 }
 
@@ -171,7 +175,7 @@ TEST_F(GUIMainMenuWindowTest, WithoutACurrentProfileThePlateIsHiddenAndTheMenuSt
         EXPECT_EQ(menu->GetStartButton()->GetTextCount(), 1u);
     });
     Click(menu->GetExitButton(), update);
-    Frame(update, [&] { EXPECT_EQ(menu->result, GUIMainMenuWindow::resultExit); });
+    Frame(update, [&] { EXPECT_EQ(menu->result, GUIMainMenuWindow::Exit); });
 
     // A profile made elsewhere shows the plate from the next frame.
     profiles->SetCurrentProfile(profiles->CreateProfile(u"Bob"));

@@ -88,7 +88,7 @@ TEST_F(GUIOptionsWindowTest, SlidersMoveTheVolumesAndCancelPutsBothBackForGood)
     ExpectVolumes(0.25f, 0.9f);
 
     Click(options->GetCancelButton(), update);
-    Frame(update, [&] { EXPECT_EQ(options->result, GUIOptionsWindow::resultClose); });
+    Frame(update, [&] { EXPECT_EQ(options->result, GUIOptionsWindow::Close); });
     options->Hide();
     Frames(12, update); // the whole fade-out
     ExpectVolumes(0.4f, 0.6f);
@@ -105,7 +105,7 @@ TEST_F(GUIOptionsWindowTest, DefaultsSetTheControlsAndVolumesAndCancelUndoesThem
     auto update = [&options] { options->Update(); };
     EXPECT_TRUE(options->GetRelaxBox()->checked);
     Click(options->GetDefaultsButton(), update);
-    Frame(update, [&] { EXPECT_EQ(options->result, 0); });
+    Frame(update, [&] { EXPECT_EQ(options->result, GUIOptionsWindow::None); });
     ExpectVolumes(0.8f, 0.9f);
     EXPECT_EQ(options->GetSoundSlider()->position, 800);
     EXPECT_EQ(options->GetMusicSlider()->position, 900);
@@ -131,7 +131,7 @@ TEST_F(GUIOptionsWindowTest, DoneAppliesTheChoicesAndStoresTheVolumesInTheProfil
     options->GetRelaxBox()->checked = true;
     options->GetFullscreenBox()->checked = false;
     Click(options->GetDoneButton(), update);
-    Frame(update, [&] { EXPECT_EQ(options->result, GUIOptionsWindow::resultClose); });
+    Frame(update, [&] { EXPECT_EQ(options->result, GUIOptionsWindow::Close); });
     EXPECT_EQ(config->GetValueText("g_high_quality"), "1");
     EXPECT_EQ(config->GetValueText("g_relax_mode"), "1");
     EXPECT_EQ(ToLowerCopy(config->GetValueText("v_mode")), "800x600x32");

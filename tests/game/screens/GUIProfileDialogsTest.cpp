@@ -137,7 +137,8 @@ TEST_F(GUIProfileDialogsTest, ListButtonsGiveTheirResultsWithTheCurrentName)
         int32_t result;
         bool named;
     };
-    for (const Case& c : {Case{0, 1, false}, Case{1, 2, true}, Case{2, 3, true}, Case{3, 4, false}}) {
+    for (const Case& c : {Case{0, GUIProfilesWindow::New, false}, Case{1, GUIProfilesWindow::Rename, true},
+                          Case{2, GUIProfilesWindow::Delete, true}, Case{3, GUIProfilesWindow::Done, false}}) {
         SCOPED_TRACE(c.button);
         auto list = Shown(std::make_unique<GUIProfilesWindow>(engine.get(), *gameData, layer, profiles.get()),
                           [](GUIProfilesWindow& w) { w.Show(); });
@@ -158,15 +159,15 @@ TEST_F(GUIProfileDialogsTest, NewProfileTrimsTheNameAndRefusesOneTakenInAnyCase)
     struct Case {
         const char* name;
         std::string typed;
-        int32_t result;          // 0: OK stays disabled and ENTER does nothing
+        int32_t result;          // None: OK stays disabled and ENTER does nothing
         std::u16string current;  // the current profile afterwards
     };
     const Case cases[] = {
-        {"blank", " ", 0, u"Anna"},
-        {"padded", " x ", 2, u"x"},
-        {"another case", "anna", 1, u"Anna"},
-        {"taken with a trailing blank", "Anna ", 1, u"Anna"},
-        {"Cyrillic", "\xD0\xAE\xD0\xBB\xD1\x8F", 2, u"Юля"},
+        {"blank", " ", GUINewProfileWindow::None, u"Anna"},
+        {"padded", " x ", GUINewProfileWindow::Back, u"x"},
+        {"another case", "anna", GUINewProfileWindow::NameTaken, u"Anna"},
+        {"taken with a trailing blank", "Anna ", GUINewProfileWindow::NameTaken, u"Anna"},
+        {"Cyrillic", "\xD0\xAE\xD0\xBB\xD1\x8F", GUINewProfileWindow::Back, u"Юля"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,7 +182,7 @@ TEST_F(GUIProfileDialogsTest, NewProfileTrimsTheNameAndRefusesOneTakenInAnyCase)
         PressEnter(update, [&] { result = dialog->result; });
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(profiles->GetCurrentProfile()->name, c.current);
-        EXPECT_EQ(profiles->GetProfiles().size(), before + (c.result == 2 ? 1 : 0));
+        EXPECT_EQ(profiles->GetProfiles().size(), before + (c.result == GUINewProfileWindow::Back ? 1 : 0));
         EXPECT_EQ(StoredCurrentName(), c.current);
     }
 }
@@ -196,7 +197,7 @@ TEST_F(GUIProfileDialogsTest, NewProfileOffersCancelWithProfilesAndExitWithout)
     EXPECT_TRUE(dialog->GetExitButton()->visible);
     EXPECT_FLOAT_EQ(dialog->GetExitButton()->position.x, 192.0f); // right of OK, 14 apart
     Click(dialog->GetExitButton(), update);
-    Frame(update, [&] { EXPECT_EQ(dialog->result, GUINewProfileWindow::resultExit); });
+    Frame(update, [&] { EXPECT_EQ(dialog->result, GUINewProfileWindow::Exit); });
 
     profiles->CreateProfile(u"Anna");
     Type("Bo", update);
@@ -208,7 +209,7 @@ TEST_F(GUIProfileDialogsTest, NewProfileOffersCancelWithProfilesAndExitWithout)
     EXPECT_TRUE(dialog->GetCancelButton()->visible);
     EXPECT_FALSE(dialog->GetExitButton()->visible);
     Click(dialog->GetCancelButton(), update);
-    Frame(update, [&] { EXPECT_EQ(dialog->result, GUINewProfileWindow::resultBack); });
+    Frame(update, [&] { EXPECT_EQ(dialog->result, GUINewProfileWindow::Back); });
     EXPECT_EQ(profiles->GetProfiles().size(), 1u);
 }
 
@@ -221,11 +222,11 @@ TEST_F(GUIProfileDialogsTest, RenameComparesTrimmedNamesSoNoTwoProfilesShareOne)
         std::vector<std::u16string> names; // afterwards, in the manager's order
     };
     const Case cases[] = {
-        {"another's name with a trailing blank", "Bob ", 1, {u"Anna", u"Bob"}},
-        {"another's name in another case", "bob", 1, {u"Anna", u"Bob"}},
-        {"blanks only", "   ", 0, {u"Anna", u"Bob"}},
-        {"padded", " Cleo ", 2, {u"Bob", u"Cleo"}},
-        {"own name in another case", "ANNA", 2, {u"Anna", u"Bob"}},
+        {"another's name with a trailing blank", "Bob ", GUIRenameProfileWindow::NameTaken, {u"Anna", u"Bob"}},
+        {"another's name in another case", "bob", GUIRenameProfileWindow::NameTaken, {u"Anna", u"Bob"}},
+        {"blanks only", "   ", GUIRenameProfileWindow::None, {u"Anna", u"Bob"}},
+        {"padded", " Cleo ", GUIRenameProfileWindow::Back, {u"Bob", u"Cleo"}},
+        {"own name in another case", "ANNA", GUIRenameProfileWindow::Back, {u"Anna", u"Bob"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -261,7 +262,9 @@ TEST_F(GUIProfileDialogsTest, DeleteGivesTwoForTheLastProfileAndDeletesOnce)
         int32_t result;
         size_t left;
     };
-    for (const Step& s : {Step{u"P01", false, 1, 2}, Step{u"P01", true, 1, 1}, Step{u"P02", true, 2, 0}}) {
+    for (const Step& s : {Step{u"P01", false, GUIDeleteProfileWindow::Back, 2},
+                          Step{u"P01", true, GUIDeleteProfileWindow::Back, 1},
+                          Step{u"P02", true, GUIDeleteProfileWindow::NoneLeft, 0}}) {
         dialog->Show(s.name);
         Frames(11, update);
         Click(s.yes ? dialog->GetYesButton() : dialog->GetNoButton(), update);
@@ -279,7 +282,7 @@ TEST_F(GUIProfileDialogsTest, DeleteGivesTwoForTheLastProfileAndDeletesOnce)
         dialog->Hide();
         // A second "yes" while it fades out does nothing more.
         Click(dialog->GetYesButton(), update);
-        Frame(update, [&] { EXPECT_EQ(dialog->result, 0); });
+        Frame(update, [&] { EXPECT_EQ(dialog->result, GUIDeleteProfileWindow::None); });
         EXPECT_EQ(profiles->GetProfiles().size(), s.left);
         Frames(11, update);
     }
@@ -293,8 +296,10 @@ TEST_F(GUIProfileDialogsTest, NameConflictGoesBackByItsModeOnOkOrEnter)
         bool enter;
         int32_t result;
     };
-    for (const Case& c : {Case{Mode::NewName, false, 1}, Case{Mode::NewName, true, 1}, Case{Mode::Rename, true, 2},
-                          Case{Mode::Rename, false, 2}}) {
+    for (const Case& c : {Case{Mode::NewName, false, GUIProfileNameConflictWindow::BackToNew},
+                          Case{Mode::NewName, true, GUIProfileNameConflictWindow::BackToNew},
+                          Case{Mode::Rename, true, GUIProfileNameConflictWindow::BackToRename},
+                          Case{Mode::Rename, false, GUIProfileNameConflictWindow::BackToRename}}) {
         auto dialog = Shown(std::make_unique<GUIProfileNameConflictWindow>(engine.get(), *gameData, layer),
                             [&c](GUIProfileNameConflictWindow& w) { w.Show(c.mode); });
         auto update = [&dialog] { dialog->Update(); };

@@ -272,7 +272,7 @@ TEST_F(GUIStartGameLogicWindowTest, NoDayOrButtonCountsAfterStart)
         screen->GetStartButton()->clicked = true;
         screen->Update();
     });
-    ASSERT_EQ(screen->result, GUIStartGameLogicWindow::resultStart);
+    ASSERT_EQ(screen->result, GUIStartGameLogicWindow::Start);
     screen->Hide(); // as the screen flow does on the start
     ClickAt(DayCentre(3));
     EXPECT_EQ(profile->currentPosition.stage, 1u);
@@ -282,7 +282,7 @@ TEST_F(GUIStartGameLogicWindowTest, NoDayOrButtonCountsAfterStart)
         screen->GetBackButton()->clicked = true;
         screen->Update();
     });
-    EXPECT_EQ(screen->result, 0);
+    EXPECT_EQ(screen->result, GUIStartGameLogicWindow::None);
 }
 
 TEST_F(GUIStartGameLogicWindowTest, APassThroughAsksToStartOnceAndShowsNothing)
@@ -303,9 +303,9 @@ TEST_F(GUIStartGameLogicWindowTest, APassThroughAsksToStartOnceAndShowsNothing)
         results.clear();
         screen->Show(c.mode);
         Frames(30, update);
-        EXPECT_EQ(Count(GUIStartGameLogicWindow::resultStart), c.starts);
+        EXPECT_EQ(Count(GUIStartGameLogicWindow::Start), c.starts);
         if (c.starts == 1) {
-            EXPECT_EQ(results.front(), GUIStartGameLogicWindow::resultStart) << "raised in the first update";
+            EXPECT_EQ(results.front(), GUIStartGameLogicWindow::Start) << "raised in the first update";
             EXPECT_FALSE(screen->IsFrameVisible());
             EXPECT_EQ(screen->mode, c.mode); // read together with the result
         } else {
@@ -361,7 +361,7 @@ TEST_F(GUIStartGameLogicWindowTest, TheStoryScrollTypesFiftyCharactersASecond)
     EXPECT_EQ(screen->GetPage(), 1u);
     Key(); // the last page stays
     EXPECT_EQ(screen->GetPage(), 1u);
-    EXPECT_EQ(Count(GUIStartGameLogicWindow::resultBack), 0);
+    EXPECT_EQ(Count(GUIStartGameLogicWindow::Back), 0);
 }
 
 TEST_F(GUIStartGameLogicWindowTest, AKeyWhileTypingCompletesThePageAndTurnsItInTheSameFrame)
@@ -388,13 +388,13 @@ TEST_F(GUIStartGameLogicWindowTest, BackAndStartInOneFrameStartAndStillResetTheL
         screen->GetBackButton()->clicked = true;
         screen->Update();
     });
-    EXPECT_EQ(screen->result, GUIStartGameLogicWindow::resultStart);
+    EXPECT_EQ(screen->result, GUIStartGameLogicWindow::Start);
     EXPECT_FALSE(logo->fadingOut);
     EXPECT_TRUE(logo->IsLogoShown());
     ClickAt(DayCentre(0)); // nothing else happens; the start button alone
     Click(screen->GetStartButton(), update);
     Frame(update);
-    EXPECT_EQ(Count(GUIStartGameLogicWindow::resultStart), 1);
+    EXPECT_EQ(Count(GUIStartGameLogicWindow::Start), 1);
 }
 
 TEST_F(GUIStartGameLogicWindowTest, AStageChangeCrossesTheOldDayThenCirclesTheNew)
@@ -502,11 +502,11 @@ TEST_F(GUIStartGameLogicWindowTest, TheGameCompleteTextEndsWithTheFinalMessage)
     EXPECT_FALSE(screen->IsGameCompleteShown());
     Key();
     EXPECT_TRUE(screen->IsGameCompleteShown());
-    EXPECT_EQ(Count(GUIStartGameLogicWindow::resultBack), 0) << "the key that raised the message does not leave";
+    EXPECT_EQ(Count(GUIStartGameLogicWindow::Back), 0) << "the key that raised the message does not leave";
     EXPECT_TRUE(IsSamePosition(profile->currentPosition, LevelPosition{}));
     EXPECT_TRUE(IsSamePosition(Saved(), LevelPosition{}));
     Key();
-    EXPECT_EQ(Count(GUIStartGameLogicWindow::resultBack), 1);
+    EXPECT_EQ(Count(GUIStartGameLogicWindow::Back), 1);
 }
 
 TEST_F(GUIStartGameLogicWindowTest, ANewProfileSeesTheIntroComicsThenTheStageIntro)

@@ -58,12 +58,12 @@ TEST_F(GUIWelcomeWindowTest, TypedNameIsTrimmedAndItsProfileMadeCurrentAndSaved)
             Frame(update, record);
         }
         if (c.created.empty()) {
-            EXPECT_EQ(result, 0);
+            EXPECT_EQ(result, GUIWelcomeWindow::None);
             EXPECT_TRUE(profiles->GetProfiles().empty());
             EXPECT_EQ(profiles->GetCurrentProfile(), nullptr);
             continue;
         }
-        EXPECT_EQ(result, GUIWelcomeWindow::resultCreated);
+        EXPECT_EQ(result, GUIWelcomeWindow::Created);
         ASSERT_EQ(profiles->GetProfiles().size(), 1u);
         ASSERT_NE(profiles->GetCurrentProfile(), nullptr);
         EXPECT_EQ(profiles->GetCurrentProfile()->name, c.created);
@@ -85,7 +85,7 @@ TEST_F(GUIWelcomeWindowTest, ShowEmptiesTheBoxAndExitGivesTwo)
     Frames(11, update);
     Click(welcome->GetExitButton(), update);
     Frame(update, [&] {
-        EXPECT_EQ(welcome->result, GUIWelcomeWindow::resultExit);
+        EXPECT_EQ(welcome->result, GUIWelcomeWindow::Exit);
         EXPECT_TRUE(profiles->GetProfiles().empty());
         ASSERT_EQ(welcome->GetFrame()->GetTextCount(), 2u);
         EXPECT_EQ(welcome->GetFrame()->GetTextItem(0).key, "WELCOME_TITLE");
@@ -104,7 +104,7 @@ TEST_F(GUIWelcomeWindowTest, EnterTwiceDuringTheFadeOutMakesOneProfile)
     welcome->Hide(); // the game object hides it when it reads the result
     int32_t result = 0;
     PressEnter(update, [&] { result = welcome->result; });
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(result, GUIWelcomeWindow::None);
     EXPECT_EQ(profiles->GetProfiles().size(), 1u);
 }
 
