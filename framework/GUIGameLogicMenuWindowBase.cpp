@@ -2,23 +2,14 @@
 
 #include "engine/core/Config.h"
 #include "engine/core/Engine.h"
-#include "framework/ProfileBase.h"
-#include "framework/ProfileManagerBase.h"
-#include "framework/SoundPlayer.h"
 
 namespace GameFramework {
 
 GUIGameLogicMenuWindowBase::GUIGameLogicMenuWindowBase(VantoranEngine::Engine* engine, SoundPlayer* soundPlayer,
                                                        ProfileManagerBase* profiles)
-    : engine(engine),
-      config(engine->config.get()),
-      settings(&engine->config->settings),
-      soundPlayer(soundPlayer),
-      profiles(profiles)
+    : GUISettingsWindowBase(engine, soundPlayer, profiles)
 {
 }
-
-GUIGameLogicMenuWindowBase::~GUIGameLogicMenuWindowBase() = default;
 
 void GUIGameLogicMenuWindowBase::Update()
 {
@@ -28,20 +19,13 @@ void GUIGameLogicMenuWindowBase::Update()
 void GUIGameLogicMenuWindowBase::Show()
 {
     shown = true;
-    fullscreenChoice = settings->v_fullscreen;
-    savedSoundVolume = soundPlayer->soundVolume;
-    savedMusicVolume = soundPlayer->musicVolume;
+    TakeSnapshot();
 }
 
 void GUIGameLogicMenuWindowBase::Hide()
 {
     shown = false;
-    config->Save();
-    if (ProfileBase* profile = profiles->GetCurrentProfile()) {
-        profile->soundVolume = soundPlayer->soundVolume;
-        profile->musicVolume = soundPlayer->musicVolume;
-        profile->Save();
-    }
+    SaveChoices();
 }
 
 void GUIGameLogicMenuWindowBase::ApplyFullscreen()

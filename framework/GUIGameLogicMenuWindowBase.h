@@ -8,20 +8,13 @@
 // - Hide always saves the configuration file and stores the volumes the player left in the current
 //   profile, which it saves.
 
-#include <cstdint>
+#include "framework/GUISettingsWindowBase.h"
 
-namespace VantoranEngine {
-class Config;
-class Engine;
-struct EngineSettings;
-}
+#include <cstdint>
 
 namespace GameFramework {
 
-class ProfileManagerBase;
-class SoundPlayer;
-
-class GUIGameLogicMenuWindowBase {
+class GUIGameLogicMenuWindowBase : public GUISettingsWindowBase {
 public:
     // What the window reports in `result`; 0 is no result.
     enum Result : int32_t {
@@ -32,27 +25,12 @@ public:
 
     GUIGameLogicMenuWindowBase(VantoranEngine::Engine* engine, SoundPlayer* soundPlayer,
                                ProfileManagerBase* profiles);
-    virtual ~GUIGameLogicMenuWindowBase();
-
-    GUIGameLogicMenuWindowBase(const GUIGameLogicMenuWindowBase&) = delete;
-    GUIGameLogicMenuWindowBase& operator=(const GUIGameLogicMenuWindowBase&) = delete;
 
     virtual void Update();
     virtual void Show();
     virtual void Hide();
     // Writes the fullscreen choice to v_fullscreen and fires g_update_video_mode when it differs.
     virtual void ApplyFullscreen();
-
-    VantoranEngine::Engine* engine;
-    VantoranEngine::Config* config;
-    VantoranEngine::EngineSettings* settings; // storage of v_fullscreen
-    SoundPlayer* soundPlayer;
-    ProfileManagerBase* profiles;
-    bool fullscreenChoice = false;
-    float savedSoundVolume = 0.0f;
-    float savedMusicVolume = 0.0f;
-    int32_t result = None; // a Result
-    bool shown = false; // between the base's Show and Hide
 };
 
 } // namespace GameFramework

@@ -18,15 +18,9 @@ constexpr const char* updateVideoModeCommand = "g_update_video_mode";
 
 GUIOptionsWindowBase::GUIOptionsWindowBase(VantoranEngine::Engine* engine, SoundPlayer* soundPlayer,
                                            ProfileManagerBase* profiles)
-    : engine(engine),
-      config(engine->config.get()),
-      settings(&engine->config->settings),
-      soundPlayer(soundPlayer),
-      profiles(profiles)
+    : GUISettingsWindowBase(engine, soundPlayer, profiles)
 {
 }
-
-GUIOptionsWindowBase::~GUIOptionsWindowBase() = default;
 
 void GUIOptionsWindowBase::Update()
 {
@@ -41,9 +35,7 @@ void GUIOptionsWindowBase::Show()
     if (!FindVideoMode(static_cast<int32_t>(width), static_cast<int32_t>(height), selectedMode))
         selectedMode = FindDefaultVideoMode();
     colourDepth = static_cast<int32_t>(bits);
-    fullscreenChoice = settings->v_fullscreen;
-    savedSoundVolume = soundPlayer->soundVolume;
-    savedMusicVolume = soundPlayer->musicVolume;
+    TakeSnapshot();
 }
 
 void GUIOptionsWindowBase::Hide()
@@ -67,12 +59,7 @@ void GUIOptionsWindowBase::Apply()
     } else if (modeChanged) {
         config->SetCommandReady(updateVideoModeCommand, false);
     }
-    config->Save();
-    if (ProfileBase* profile = profiles->GetCurrentProfile()) {
-        profile->soundVolume = soundPlayer->soundVolume;
-        profile->musicVolume = soundPlayer->musicVolume;
-        profile->Save();
-    }
+    SaveChoices();
 }
 
 void GUIOptionsWindowBase::SetDefaults()

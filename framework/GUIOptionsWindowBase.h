@@ -10,24 +10,16 @@
 //   and stores the volumes in the current profile, which it saves.
 // - Revert gives the player's volumes back their snapshot; the video choices are simply not applied.
 
+#include "framework/GUISettingsWindowBase.h"
 #include "framework/VideoMode.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-namespace VantoranEngine {
-class Config;
-class Engine;
-struct EngineSettings;
-}
-
 namespace GameFramework {
 
-class ProfileManagerBase;
-class SoundPlayer;
-
-class GUIOptionsWindowBase {
+class GUIOptionsWindowBase : public GUISettingsWindowBase {
 public:
     // What the window reports in `result`; 0 is no result.
     enum Result : int32_t {
@@ -36,10 +28,6 @@ public:
     };
 
     GUIOptionsWindowBase(VantoranEngine::Engine* engine, SoundPlayer* soundPlayer, ProfileManagerBase* profiles);
-    virtual ~GUIOptionsWindowBase();
-
-    GUIOptionsWindowBase(const GUIOptionsWindowBase&) = delete;
-    GUIOptionsWindowBase& operator=(const GUIOptionsWindowBase&) = delete;
 
     virtual void Update();
     virtual void Show();
@@ -55,19 +43,9 @@ public:
     // The entry of the size of v_mode's default text; 0 when the list has none.
     int32_t FindDefaultVideoMode() const;
 
-    VantoranEngine::Engine* engine;
-    VantoranEngine::Config* config;
-    VantoranEngine::EngineSettings* settings; // storage of v_mode and v_fullscreen
-    SoundPlayer* soundPlayer;
-    ProfileManagerBase* profiles;
-    int32_t result = None; // a Result
-    bool shown = false; // between the base's Show and Hide
     int32_t selectedMode = 0; // index into modes
     std::vector<std::unique_ptr<VideoMode>> modes;
-    bool fullscreenChoice = false;
     int32_t colourDepth = 0; // bits per pixel, kept from v_mode
-    float savedSoundVolume = 0.0f;
-    float savedMusicVolume = 0.0f;
 };
 
 } // namespace GameFramework
