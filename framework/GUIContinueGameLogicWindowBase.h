@@ -2,15 +2,13 @@
 // Base of the dialog that asks whether to continue the saved game.
 // Window contract as in GUILogosWindowBase.h; Show and Hide of this base do nothing.
 
-#include <cstdint>
+#include "framework/GUIResultWindowBase.h"
 
-namespace VantoranEngine {
-class Engine;
-}
+#include <cstdint>
 
 namespace GameFramework {
 
-class GUIContinueGameLogicWindowBase {
+class GUIContinueGameLogicWindowBase : public GUIResultWindowBase {
 public:
     // What the window reports in `result`; 0 is no result.
     enum Result : int32_t {
@@ -19,19 +17,7 @@ public:
         NewGame = 2,  // start afresh
     };
 
-    explicit GUIContinueGameLogicWindowBase(VantoranEngine::Engine* engine);
-    virtual ~GUIContinueGameLogicWindowBase();
-
-    GUIContinueGameLogicWindowBase(const GUIContinueGameLogicWindowBase&) = delete;
-    GUIContinueGameLogicWindowBase& operator=(const GUIContinueGameLogicWindowBase&) = delete;
-
-    virtual void Update();
-    virtual void Show();
-    virtual void Hide();
-
-    VantoranEngine::Engine* engine;
-    int32_t result = None; // a Result
-    bool shown = false; // between the base's Show and Hide
+    using GUIResultWindowBase::GUIResultWindowBase;
 };
 
 } // namespace GameFramework

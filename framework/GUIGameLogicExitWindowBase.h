@@ -2,15 +2,13 @@
 // Base of the dialog that asks whether to leave the level.
 // Window contract as in GUILogosWindowBase.h; Show and Hide of this base do nothing.
 
-#include <cstdint>
+#include "framework/GUIResultWindowBase.h"
 
-namespace VantoranEngine {
-class Engine;
-}
+#include <cstdint>
 
 namespace GameFramework {
 
-class GUIGameLogicExitWindowBase {
+class GUIGameLogicExitWindowBase : public GUIResultWindowBase {
 public:
     // What the window reports in `result`; 0 is no result.
     enum Result : int32_t {
@@ -19,19 +17,7 @@ public:
         Leave = 2,
     };
 
-    explicit GUIGameLogicExitWindowBase(VantoranEngine::Engine* engine);
-    virtual ~GUIGameLogicExitWindowBase();
-
-    GUIGameLogicExitWindowBase(const GUIGameLogicExitWindowBase&) = delete;
-    GUIGameLogicExitWindowBase& operator=(const GUIGameLogicExitWindowBase&) = delete;
-
-    virtual void Update();
-    virtual void Show();
-    virtual void Hide();
-
-    VantoranEngine::Engine* engine;
-    int32_t result = None; // a Result
-    bool shown = false; // between the base's Show and Hide
+    using GUIResultWindowBase::GUIResultWindowBase;
 };
 
 } // namespace GameFramework

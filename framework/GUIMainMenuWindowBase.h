@@ -2,15 +2,13 @@
 // Base of the main menu.
 // Window contract as in GUILogosWindowBase.h; Show and Hide of this base do nothing.
 
-#include <cstdint>
+#include "framework/GUIResultWindowBase.h"
 
-namespace VantoranEngine {
-class Engine;
-}
+#include <cstdint>
 
 namespace GameFramework {
 
-class GUIMainMenuWindowBase {
+class GUIMainMenuWindowBase : public GUIResultWindowBase {
 public:
     // What the window reports in `result`; 0 is no result.
     enum Result : int32_t {
@@ -23,19 +21,7 @@ public:
         Credits = 6,
     };
 
-    explicit GUIMainMenuWindowBase(VantoranEngine::Engine* engine);
-    virtual ~GUIMainMenuWindowBase();
-
-    GUIMainMenuWindowBase(const GUIMainMenuWindowBase&) = delete;
-    GUIMainMenuWindowBase& operator=(const GUIMainMenuWindowBase&) = delete;
-
-    virtual void Update();
-    virtual void Show();
-    virtual void Hide();
-
-    VantoranEngine::Engine* engine;
-    int32_t result = None; // a Result
-    bool shown = false; // between the base's Show and Hide
+    using GUIResultWindowBase::GUIResultWindowBase;
 };
 
 } // namespace GameFramework

@@ -4,15 +4,13 @@
 // (derived from this one) so the game object holds one pointer of its own kind per window.
 // Window contract as in GUILogosWindowBase.h; Show and Hide of this base do nothing else.
 
-#include <cstdint>
+#include "framework/GUIResultWindowBase.h"
 
-namespace VantoranEngine {
-class Engine;
-}
+#include <cstdint>
 
 namespace GameFramework {
 
-class GUIOverlayWindowBase {
+class GUIOverlayWindowBase : public GUIResultWindowBase {
 public:
     // What the window reports in `result`; 0 is no result.
     enum Result : int32_t {
@@ -20,19 +18,7 @@ public:
         GoOn = 1, // the player is done with the overlay
     };
 
-    explicit GUIOverlayWindowBase(VantoranEngine::Engine* engine);
-    virtual ~GUIOverlayWindowBase();
-
-    GUIOverlayWindowBase(const GUIOverlayWindowBase&) = delete;
-    GUIOverlayWindowBase& operator=(const GUIOverlayWindowBase&) = delete;
-
-    virtual void Update();
-    virtual void Show();
-    virtual void Hide();
-
-    VantoranEngine::Engine* engine;
-    int32_t result = None; // a Result
-    bool shown = false; // between the base's Show and Hide
+    using GUIResultWindowBase::GUIResultWindowBase;
 };
 
 } // namespace GameFramework
