@@ -211,7 +211,8 @@ void WriteStoryTexts(DataTree& tree)
         tree.WriteText(stageText + "text" + std::to_string(day) + ".ini", lines);
     }
     std::vector<std::string> lines;
-    AddPages(lines, {{"Снова за работу!", "Нажмите «Начать», и корзины", "поедут по ленте."}});
+    // Shown on the way back to the calendar as well as at a new game: it promises nothing a level may lack.
+    AddPages(lines, {{"Снова за работу!", "Цветы ждут садовника.", "Нажмите «Начать»."}});
     tree.WriteText(stageText + "new.ini", lines);
     lines.clear();
     AddPages(lines, {{"Праздник на площади удался!", "Весь Бриндлмур утопает", "в цветах."},

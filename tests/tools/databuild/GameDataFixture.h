@@ -83,19 +83,23 @@ protected:
     static inline std::unique_ptr<VantoranEngine::Engine> engine;
 };
 
-// A greyscale opacity image as the decoder gives it.
-struct Opacity {
-    uint32_t width = 0, height = 0;
+// A picture as the decoder gives it: `channels` bytes a texel (1 for an opacity image, 3 for colour).
+struct Picture {
+    uint32_t width = 0, height = 0, channels = 0;
     std::vector<uint8_t> texels; // top row first
-    uint8_t At(uint32_t x, uint32_t y) const { return texels[size_t{y} * width + x]; }
+    uint8_t At(uint32_t x, uint32_t y, uint32_t channel = 0) const
+    {
+        return texels[(size_t{y} * width + x) * channels + channel];
+    }
 };
 
-inline Opacity ReadOpacity(const std::string& name)
+using Opacity = Picture;
+
+inline Picture ReadPicture(const std::string& name, uint32_t channels)
 {
     const std::string bytes = TempFolder::ReadFile(std::string(BRINDLE_GAME_FOLDER) + "/data/" + name);
     size_t at = 0;
-    Opacity image;
-    uint32_t components = 0;
+    Picture image;
     std::string failure;
     const bool decoded = VantoranEngine::JpegCodec::Decode(
         [&](uint8_t* buffer, uint32_t count) {
@@ -104,17 +108,24 @@ inline Opacity ReadOpacity(const std::string& name)
             at += n;
             return n;
         },
-        [&](uint32_t width, uint32_t height, uint32_t channels) {
+        [&](uint32_t width, uint32_t height, uint32_t components) {
             image.width = width;
             image.height = height;
-            components = channels;
-            image.texels.resize(size_t{width} * height * channels);
+            image.channels = components;
+            image.texels.resize(size_t{width} * height * components);
             return image.texels.data();
         },
         failure);
     EXPECT_TRUE(decoded) << name << ": " << failure;
-    EXPECT_EQ(components, 1u) << name;
+    EXPECT_EQ(image.channels, channels) << name;
+    if (image.channels != channels)
+        image = {};
     return image;
+}
+
+inline Opacity ReadOpacity(const std::string& name)
+{
+    return ReadPicture(name, 1);
 }
 
 // The next non-empty word, as the game's readers take it; empty at the end of the file.

@@ -1,6 +1,6 @@
 // Texts on the screens, measured with the fonts as the game loads them: every tip page's lines
-// stand centred in the tip frame, clear of its rim, and the goal font draws the panel's "count\goal" with
-// a slash.
+// stand centred in the tip frame, clear of its rim, the goal font draws the panel's "count\goal" with
+// a slash, and the high-score table's lines stand below the large frame's title band.
 #include "GameDataFixture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/files/FileManager.h"
@@ -97,6 +97,31 @@ TEST_F(TextPlacementAudit, GoalFontDrawsTheBackslashAsASlash)
     EXPECT_EQ(backslash.du, slash.du);
     EXPECT_EQ(backslash.dv, slash.dv);
     EXPECT_EQ(backslash.advance, slash.advance);
+}
+
+// The high-score window writes its title at y 321 and its first line (or the empty table's notice) at
+// y 298, 18 units high, in frame units from the frame's bottom: the title band must hold the one and
+// leave the other on the plain panel.
+TEST_F(TextPlacementAudit, TheLargeFramesTitleBandLeavesTheFirstTableLineOnThePanel)
+{
+    const Picture frame = ReadPicture("gui/common/window_large.jpg", 3);
+    ASSERT_EQ(frame.height, 512u);
+    // Mean brightness of the frame's row at y over the middle of the frame, where text stands.
+    const auto brightness = [&](uint32_t y) {
+        const uint32_t row = frame.height - 1 - y;
+        uint32_t sum = 0, count = 0;
+        for (uint32_t x = 150; x < 360; ++x, ++count)
+            for (uint32_t c = 0; c < 3; ++c)
+                sum += frame.At(x, row, c);
+        return float(sum) / float(count * 3);
+    };
+    float panel = 0;
+    for (uint32_t y = 200; y < 280; ++y)
+        panel += brightness(y) / 80;
+    for (uint32_t y = 298; y <= 316; ++y)
+        EXPECT_LT(brightness(y), panel + 12) << "the band reaches the first line at y " << y;
+    for (uint32_t y = 324; y <= 346; ++y)
+        EXPECT_GT(brightness(y), panel + 30) << "no band behind the title at y " << y;
 }
 
 } // namespace
