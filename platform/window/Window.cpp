@@ -86,8 +86,10 @@ bool StartOpenGlVideo()
     // (a fixed mapping threshold) saved as much but cost the main thread several milliseconds a frame in
     // fresh pages.
     mallopt(M_ARENA_MAX, 1);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "Window stand-in: SDL video could not start: %s\n", SDL_GetError());
         return false;
+    }
     // SDL falls back to a driver without a screen when no display answers (an X server still starting,
     // for one): the game would then run unseen. Such a driver is taken only when it was asked for.
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -119,10 +121,8 @@ bool StartVideo()
         return false;
     if (state.videoStarted)
         return true;
-    if (!StartOpenGlVideo()) {
-        std::fprintf(stderr, "Window stand-in: SDL video could not start: %s\n", SDL_GetError());
-        return false;
-    }
+    if (!StartOpenGlVideo())
+        return false; // it said why
     state.videoStarted = true;
     // One lasting reference to the GL driver: SDL unloads it with the last OpenGL window otherwise, and the
     // render stand-in keeps the same driver across window re-creation.

@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace Platform;
 using namespace WindowTesting;
@@ -20,12 +22,19 @@ TEST(VideoDriver, AScreenlessDriverIsTakenOnlyWhenAskedFor)
 {
     const std::string asked = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
     ASSERT_EQ(asked, "offscreen");
+    // No display to answer, so SDL falls back on its own; the displays are given back afterwards.
+    std::vector<std::pair<const char*, std::string>> displays;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* value = std::getenv(name))
+            displays.emplace_back(name, value);
     ::unsetenv("SDL_VIDEODRIVER");
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");
     EXPECT_FALSE(StartOpenGlVideo());
     ::setenv("SDL_VIDEODRIVER", asked.c_str(), 1);
     EXPECT_TRUE(StartOpenGlVideo());
+    for (const auto& [name, value] : displays)
+        ::setenv(name, value.c_str(), 1);
 }
 
 TEST_F(DisplayWindow, OpensWindowedAndFullScreenAndSwitchesBetweenThem)
