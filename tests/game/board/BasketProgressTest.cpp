@@ -594,7 +594,8 @@ TEST_F(BasketProgressTest, CollectedChipsFlyIntoTheBasketThatWantsThemAndFillIt)
     EXPECT_GE(score.total, 500);
 }
 
-TEST_F(BasketProgressTest, FlightsToABasketThatLeavesOrIsGoneEndWithoutScoring)
+// A leaving basket still counts the chip (see above), but one chip fills no order: neither case scores.
+TEST_F(BasketProgressTest, AChipFlyingToABasketThatLeavesOrIsGoneFillsNoOrder)
 {
     for (const bool deleted : {false, true}) {
         BasketProgress& p = Make(LevelKind::Conveyor);

@@ -84,11 +84,13 @@ TEST_F(GUITipWindowTest, OkStepsThroughThePagesAndTheLastFadesTheFrameOut)
     // OK during the fade-out does nothing either.
     ClickOk(tips);
     EXPECT_EQ(tips.GetState(), State::FadingOut);
-    const GUIWindow* firstPicture = tips.GetPicture();
     Frames(10, update);
     EXPECT_EQ(tips.GetPageIndex(), 1u);
     EXPECT_EQ(tips.GetState(), State::FadingIn);
-    EXPECT_NE(tips.GetPicture(), firstPicture);
+    // The second page's own picture, fading in with it (the first page's was deleted, and the new one may
+    // stand at its address).
+    ASSERT_NE(tips.GetPicture(), nullptr);
+    EXPECT_LT(tips.GetPicture()->GetColor().a, 0.5f);
     UntilShown(tips);
     EXPECT_TRUE(tips.IsShown());
 
