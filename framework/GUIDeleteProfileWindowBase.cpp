@@ -4,27 +4,15 @@ namespace GameFramework {
 
 GUIDeleteProfileWindowBase::GUIDeleteProfileWindowBase(VantoranEngine::Engine* engine,
                                                        ProfileManagerBase* profiles)
-    : engine(engine),
+    : GUIResultWindowBase(engine),
       profiles(profiles)
 {
 }
 
-GUIDeleteProfileWindowBase::~GUIDeleteProfileWindowBase() = default;
-
-void GUIDeleteProfileWindowBase::Update()
-{
-    result = None;
-}
-
 void GUIDeleteProfileWindowBase::Show(const std::u16string& name)
 {
-    shown = true;
+    GUIResultWindowBase::Show();
     profileName = name;
-}
-
-void GUIDeleteProfileWindowBase::Hide()
-{
-    shown = false;
 }
 
 } // namespace GameFramework

@@ -1,18 +1,16 @@
 #pragma once
 // Base of the dialog that confirms deleting a profile. Window contract as in GUILogosWindowBase.h.
 
+#include "framework/GUIResultWindowBase.h"
+
 #include <cstdint>
 #include <string>
-
-namespace VantoranEngine {
-class Engine;
-}
 
 namespace GameFramework {
 
 class ProfileManagerBase;
 
-class GUIDeleteProfileWindowBase {
+class GUIDeleteProfileWindowBase : public GUIResultWindowBase {
 public:
     // What the window reports in `result`; 0 is no result.
     enum Result : int32_t {
@@ -22,21 +20,15 @@ public:
     };
 
     GUIDeleteProfileWindowBase(VantoranEngine::Engine* engine, ProfileManagerBase* profiles);
-    virtual ~GUIDeleteProfileWindowBase();
 
-    GUIDeleteProfileWindowBase(const GUIDeleteProfileWindowBase&) = delete;
-    GUIDeleteProfileWindowBase& operator=(const GUIDeleteProfileWindowBase&) = delete;
-
-    virtual void Update();
     // Keeps a copy of the name of the profile to delete.
     virtual void Show(const std::u16string& name);
-    virtual void Hide();
 
-    VantoranEngine::Engine* engine;
     ProfileManagerBase* profiles;
     std::u16string profileName;
-    int32_t result = None; // a Result
-    bool shown = false; // between the base's Show and Hide
+
+private:
+    using GUIResultWindowBase::Show;
 };
 
 } // namespace GameFramework

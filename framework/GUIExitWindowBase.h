@@ -1,15 +1,13 @@
 #pragma once
 // Base of the exit dialog. Window contract as in GUILogosWindowBase.h.
 
-#include <cstdint>
+#include "framework/GUIResultWindowBase.h"
 
-namespace VantoranEngine {
-class Engine;
-}
+#include <cstdint>
 
 namespace GameFramework {
 
-class GUIExitWindowBase {
+class GUIExitWindowBase : public GUIResultWindowBase {
 public:
     // What the window reports in `result`; 0 is no result.
     enum Result : int32_t {
@@ -20,22 +18,16 @@ public:
         Quit = 4,             // quit the game
     };
 
-    explicit GUIExitWindowBase(VantoranEngine::Engine* engine);
-    virtual ~GUIExitWindowBase();
+    using GUIResultWindowBase::GUIResultWindowBase;
 
-    GUIExitWindowBase(const GUIExitWindowBase&) = delete;
-    GUIExitWindowBase& operator=(const GUIExitWindowBase&) = delete;
-
-    virtual void Update();
     // returnCode: the result to hand back when the player declines (BackToWelcome, BackToMainMenu or
     // BackToNewProfile).
     virtual void Show(int32_t returnCode);
-    virtual void Hide();
 
-    VantoranEngine::Engine* engine;
     int32_t returnCode = None;
-    int32_t result = None; // a Result
-    bool shown = false; // between the base's Show and Hide
+
+private:
+    using GUIResultWindowBase::Show;
 };
 
 } // namespace GameFramework

@@ -5,28 +5,21 @@
 namespace GameFramework {
 
 GUIGameLogicWindowBase::GUIGameLogicWindowBase(VantoranEngine::Engine* engine, ProfileManagerBase* profiles)
-    : engine(engine),
+    : GUIResultWindowBase(engine),
       profiles(profiles)
 {
 }
 
-GUIGameLogicWindowBase::~GUIGameLogicWindowBase() = default;
-
-void GUIGameLogicWindowBase::Update()
-{
-    result = None;
-}
-
 void GUIGameLogicWindowBase::Show(GameLogicBase* shownLevel)
 {
-    shown = true;
+    GUIResultWindowBase::Show();
     level = shownLevel;
     profile = profiles->GetCurrentProfile();
 }
 
 void GUIGameLogicWindowBase::Hide()
 {
-    shown = false;
+    GUIResultWindowBase::Hide();
     level = nullptr;
     profile = nullptr;
 }

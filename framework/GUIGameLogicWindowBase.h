@@ -3,11 +3,9 @@
 // level and the profile that plays it; the game object makes it inactive while the level is paused behind
 // another window.
 
-#include <cstdint>
+#include "framework/GUIResultWindowBase.h"
 
-namespace VantoranEngine {
-class Engine;
-}
+#include <cstdint>
 
 namespace GameFramework {
 
@@ -15,7 +13,7 @@ class GameLogicBase;
 class ProfileBase;
 class ProfileManagerBase;
 
-class GUIGameLogicWindowBase {
+class GUIGameLogicWindowBase : public GUIResultWindowBase {
 public:
     // What the window reports in `result`; 0 is no result.
     enum Result : int32_t {
@@ -25,26 +23,21 @@ public:
     };
 
     GUIGameLogicWindowBase(VantoranEngine::Engine* engine, ProfileManagerBase* profiles);
-    virtual ~GUIGameLogicWindowBase();
 
-    GUIGameLogicWindowBase(const GUIGameLogicWindowBase&) = delete;
-    GUIGameLogicWindowBase& operator=(const GUIGameLogicWindowBase&) = delete;
-
-    virtual void Update();
     // Keeps the running level and the profile manager's current profile.
     virtual void Show(GameLogicBase* level);
     // Forgets both.
-    virtual void Hide();
+    void Hide() override;
     // false while the level is paused behind another window, true in play.
     virtual void SetActive(bool active);
 
-    VantoranEngine::Engine* engine;
     ProfileManagerBase* profiles;
     ProfileBase* profile = nullptr; // not owned
     GameLogicBase* level = nullptr; // not owned
     bool active = false;
-    int32_t result = None; // a Result
-    bool shown = false; // between the base's Show and Hide
+
+private:
+    using GUIResultWindowBase::Show;
 };
 
 } // namespace GameFramework

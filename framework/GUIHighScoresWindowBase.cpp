@@ -3,28 +3,16 @@
 namespace GameFramework {
 
 GUIHighScoresWindowBase::GUIHighScoresWindowBase(VantoranEngine::Engine* engine, HighScoresTable* highScores)
-    : engine(engine),
+    : GUIResultWindowBase(engine),
       highScores(highScores)
 {
 }
 
-GUIHighScoresWindowBase::~GUIHighScoresWindowBase() = default;
-
-void GUIHighScoresWindowBase::Update()
-{
-    result = None;
-}
-
 void GUIHighScoresWindowBase::Show(Mode shownMode, const HighScoreEntry* entry)
 {
-    shown = true;
+    GUIResultWindowBase::Show();
     mode = shownMode;
     markedEntry = entry;
-}
-
-void GUIHighScoresWindowBase::Hide()
-{
-    shown = false;
 }
 
 } // namespace GameFramework

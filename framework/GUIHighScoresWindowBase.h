@@ -1,18 +1,16 @@
 #pragma once
 // Base of the high-score window. Window contract as in GUILogosWindowBase.h.
 
-#include <cstdint>
+#include "framework/GUIResultWindowBase.h"
 
-namespace VantoranEngine {
-class Engine;
-}
+#include <cstdint>
 
 namespace GameFramework {
 
 class HighScoresTable;
 struct HighScoreEntry;
 
-class GUIHighScoresWindowBase {
+class GUIHighScoresWindowBase : public GUIResultWindowBase {
 public:
     // What the window reports in `result`; 0 is no result.
     enum Result : int32_t {
@@ -27,22 +25,16 @@ public:
     };
 
     GUIHighScoresWindowBase(VantoranEngine::Engine* engine, HighScoresTable* highScores);
-    virtual ~GUIHighScoresWindowBase();
 
-    GUIHighScoresWindowBase(const GUIHighScoresWindowBase&) = delete;
-    GUIHighScoresWindowBase& operator=(const GUIHighScoresWindowBase&) = delete;
-
-    virtual void Update();
     // entry: the table's entry to mark, or null.
     virtual void Show(Mode mode, const HighScoreEntry* entry);
-    virtual void Hide();
 
-    VantoranEngine::Engine* engine;
     HighScoresTable* highScores;
     Mode mode = Mode::None;
     const HighScoreEntry* markedEntry = nullptr; // not owned; an entry of the table
-    int32_t result = None; // a Result
-    bool shown = false; // between the base's Show and Hide
+
+private:
+    using GUIResultWindowBase::Show;
 };
 
 } // namespace GameFramework

@@ -14,29 +14,22 @@
 namespace GameFramework {
 
 GUILoadingWindowBase::GUILoadingWindowBase(VantoranEngine::Engine* engine)
-    : engine(engine), log(engine->messageManager.get()), timerManager(engine->timerManager.get()),
+    : GUIResultWindowBase(engine), log(engine->messageManager.get()), timerManager(engine->timerManager.get()),
       window(engine->window.get()), renderSystem(engine->renderSystem.get()), soundManager(engine->soundManager.get())
 {
-}
-
-GUILoadingWindowBase::~GUILoadingWindowBase() = default;
-
-void GUILoadingWindowBase::Update()
-{
-    result = None;
 }
 
 void GUILoadingWindowBase::Show(DataKeeper* newBundle)
 {
     bundle = newBundle;
-    shown = true;
+    GUIResultWindowBase::Show();
 }
 
 void GUILoadingWindowBase::Hide()
 {
     bundle = nullptr;
     done = false;
-    shown = false;
+    GUIResultWindowBase::Hide();
 }
 
 void GUILoadingWindowBase::RunLoading()

@@ -13,11 +13,12 @@
 // - Any exception the load throws on the worker (a FatalError for a missing settings file) is caught
 //   there and thrown again from RunLoading on the main thread, after the worker has ended.
 
+#include "framework/GUIResultWindowBase.h"
+
 #include <atomic>
 #include <cstdint>
 
 namespace VantoranEngine {
-class Engine;
 class MessageManager;
 class RenderSystem;
 class SoundManager;
@@ -29,7 +30,7 @@ namespace GameFramework {
 
 class DataKeeper;
 
-class GUILoadingWindowBase {
+class GUILoadingWindowBase : public GUIResultWindowBase {
 public:
     // What the window reports in `result`; 0 is no result.
     enum Result : int32_t {
@@ -40,18 +41,12 @@ public:
     static constexpr uint32_t pollInterval = 20; // milliseconds between two looks at the worker
 
     explicit GUILoadingWindowBase(VantoranEngine::Engine* engine);
-    virtual ~GUILoadingWindowBase();
 
-    GUILoadingWindowBase(const GUILoadingWindowBase&) = delete;
-    GUILoadingWindowBase& operator=(const GUILoadingWindowBase&) = delete;
-
-    virtual void Update();
     virtual void Show(DataKeeper* bundle);
-    virtual void Hide();
+    void Hide() override;
 
     void RunLoading();
 
-    VantoranEngine::Engine* engine;
     VantoranEngine::MessageManager* log;
     VantoranEngine::TimerManager* timerManager;
     VantoranEngine::Window* window;
@@ -59,12 +54,13 @@ public:
     VantoranEngine::SoundManager* soundManager; // null without a sound device
     DataKeeper* bundle = nullptr;               // not owned
     std::atomic<bool> done{false};              // set by the worker once the bundle is loaded
-    int32_t result = None; // a Result
-    bool shown = false;
 
 protected:
     // Runs on the worker: the load, then the done flag.
     void LoadingThreadProc();
+
+private:
+    using GUIResultWindowBase::Show;
 };
 
 } // namespace GameFramework

@@ -9,17 +9,18 @@
 //   never acts twice.
 // Show and Hide of this base do nothing else.
 
+#include "framework/GUIResultWindowBase.h"
+
 #include <cstdint>
 
 namespace VantoranEngine {
-class Engine;
 class MessageManager;
 class TimerManager;
 }
 
 namespace GameFramework {
 
-class GUILogosWindowBase {
+class GUILogosWindowBase : public GUIResultWindowBase {
 public:
     // What the window reports in `result`; 0 is no result.
     enum Result : int32_t {
@@ -28,20 +29,9 @@ public:
     };
 
     explicit GUILogosWindowBase(VantoranEngine::Engine* engine);
-    virtual ~GUILogosWindowBase();
 
-    GUILogosWindowBase(const GUILogosWindowBase&) = delete;
-    GUILogosWindowBase& operator=(const GUILogosWindowBase&) = delete;
-
-    virtual void Update();
-    virtual void Show();
-    virtual void Hide();
-
-    VantoranEngine::Engine* engine;
     VantoranEngine::MessageManager* log;
     VantoranEngine::TimerManager* timers;
-    int32_t result = None; // a Result
-    bool shown = false; // between the base's Show and Hide
 };
 
 } // namespace GameFramework

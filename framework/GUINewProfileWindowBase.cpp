@@ -5,26 +5,14 @@
 namespace GameFramework {
 
 GUINewProfileWindowBase::GUINewProfileWindowBase(VantoranEngine::Engine* engine, ProfileManagerBase* profiles)
-    : engine(engine),
+    : GUIResultWindowBase(engine),
       profiles(profiles)
 {
 }
 
-GUINewProfileWindowBase::~GUINewProfileWindowBase() = default;
-
-void GUINewProfileWindowBase::Update()
-{
-    result = None;
-}
-
 void GUINewProfileWindowBase::Show(Mode)
 {
-    shown = true;
-}
-
-void GUINewProfileWindowBase::Hide()
-{
-    shown = false;
+    GUIResultWindowBase::Show();
 }
 
 bool GUINewProfileWindowBase::CreateProfile(const std::u16string& name)

@@ -1,18 +1,16 @@
 #pragma once
 // Base of the dialog that asks for a new profile's name. Window contract as in GUILogosWindowBase.h.
 
+#include "framework/GUIResultWindowBase.h"
+
 #include <cstdint>
 #include <string>
-
-namespace VantoranEngine {
-class Engine;
-}
 
 namespace GameFramework {
 
 class ProfileManagerBase;
 
-class GUINewProfileWindowBase {
+class GUINewProfileWindowBase : public GUIResultWindowBase {
 public:
     // What the window reports in `result`; 0 is no result.
     enum Result : int32_t {
@@ -29,23 +27,17 @@ public:
     };
 
     GUINewProfileWindowBase(VantoranEngine::Engine* engine, ProfileManagerBase* profiles);
-    virtual ~GUINewProfileWindowBase();
 
-    GUINewProfileWindowBase(const GUINewProfileWindowBase&) = delete;
-    GUINewProfileWindowBase& operator=(const GUINewProfileWindowBase&) = delete;
-
-    virtual void Update();
     virtual void Show(Mode mode);
-    virtual void Hide();
 
     // Creates the profile, makes it current and saves the manager file. False, changing nothing, when a
     // profile of that name exists or the manager refuses the name.
     bool CreateProfile(const std::u16string& name);
 
-    VantoranEngine::Engine* engine;
     ProfileManagerBase* profiles;
-    int32_t result = None; // a Result
-    bool shown = false; // between the base's Show and Hide
+
+private:
+    using GUIResultWindowBase::Show;
 };
 
 } // namespace GameFramework

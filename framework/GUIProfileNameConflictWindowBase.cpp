@@ -2,27 +2,10 @@
 
 namespace GameFramework {
 
-GUIProfileNameConflictWindowBase::GUIProfileNameConflictWindowBase(VantoranEngine::Engine* engine)
-    : engine(engine)
-{
-}
-
-GUIProfileNameConflictWindowBase::~GUIProfileNameConflictWindowBase() = default;
-
-void GUIProfileNameConflictWindowBase::Update()
-{
-    result = None;
-}
-
 void GUIProfileNameConflictWindowBase::Show(Mode shownMode)
 {
-    shown = true;
+    GUIResultWindowBase::Show();
     mode = shownMode;
-}
-
-void GUIProfileNameConflictWindowBase::Hide()
-{
-    shown = false;
 }
 
 } // namespace GameFramework

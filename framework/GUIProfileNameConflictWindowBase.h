@@ -2,15 +2,13 @@
 // Base of the dialog that tells the player a profile name is taken. Window contract as in
 // GUILogosWindowBase.h.
 
-#include <cstdint>
+#include "framework/GUIResultWindowBase.h"
 
-namespace VantoranEngine {
-class Engine;
-}
+#include <cstdint>
 
 namespace GameFramework {
 
-class GUIProfileNameConflictWindowBase {
+class GUIProfileNameConflictWindowBase : public GUIResultWindowBase {
 public:
     // What the window reports in `result`; 0 is no result.
     enum Result : int32_t {
@@ -26,20 +24,14 @@ public:
         Rename = 2,
     };
 
-    explicit GUIProfileNameConflictWindowBase(VantoranEngine::Engine* engine);
-    virtual ~GUIProfileNameConflictWindowBase();
+    using GUIResultWindowBase::GUIResultWindowBase;
 
-    GUIProfileNameConflictWindowBase(const GUIProfileNameConflictWindowBase&) = delete;
-    GUIProfileNameConflictWindowBase& operator=(const GUIProfileNameConflictWindowBase&) = delete;
-
-    virtual void Update();
     virtual void Show(Mode mode);
-    virtual void Hide();
 
-    VantoranEngine::Engine* engine;
     Mode mode = Mode::None;
-    int32_t result = None; // a Result
-    bool shown = false; // between the base's Show and Hide
+
+private:
+    using GUIResultWindowBase::Show;
 };
 
 } // namespace GameFramework

@@ -3,18 +3,16 @@
 // do nothing. The game window keeps the name of the profile the player picked in selectedProfileName; the
 // game object hands it to the rename and delete dialogs.
 
+#include "framework/GUIResultWindowBase.h"
+
 #include <cstdint>
 #include <string>
-
-namespace VantoranEngine {
-class Engine;
-}
 
 namespace GameFramework {
 
 class ProfileManagerBase;
 
-class GUIProfilesWindowBase {
+class GUIProfilesWindowBase : public GUIResultWindowBase {
 public:
     // What the window reports in `result`; 0 is no result.
     enum Result : int32_t {
@@ -25,20 +23,13 @@ public:
         Done = 4,   // back to the main menu
     };
 
-    GUIProfilesWindowBase(VantoranEngine::Engine* engine, ProfileManagerBase* profiles);
-    virtual ~GUIProfilesWindowBase();
+    GUIProfilesWindowBase(VantoranEngine::Engine* engine, ProfileManagerBase* profiles)
+        : GUIResultWindowBase(engine),
+          profiles(profiles)
+    {
+    }
 
-    GUIProfilesWindowBase(const GUIProfilesWindowBase&) = delete;
-    GUIProfilesWindowBase& operator=(const GUIProfilesWindowBase&) = delete;
-
-    virtual void Update();
-    virtual void Show();
-    virtual void Hide();
-
-    VantoranEngine::Engine* engine;
     ProfileManagerBase* profiles;
-    int32_t result = None; // a Result
-    bool shown = false; // between the base's Show and Hide
     std::u16string selectedProfileName;
 };
 

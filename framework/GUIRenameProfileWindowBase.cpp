@@ -7,28 +7,16 @@ namespace GameFramework {
 
 GUIRenameProfileWindowBase::GUIRenameProfileWindowBase(VantoranEngine::Engine* engine,
                                                        ProfileManagerBase* profiles)
-    : engine(engine),
+    : GUIResultWindowBase(engine),
       profiles(profiles)
 {
 }
 
-GUIRenameProfileWindowBase::~GUIRenameProfileWindowBase() = default;
-
-void GUIRenameProfileWindowBase::Update()
-{
-    result = None;
-}
-
 void GUIRenameProfileWindowBase::Show(bool takeName, const std::u16string& name)
 {
-    shown = true;
+    GUIResultWindowBase::Show();
     if (takeName)
         oldProfileName = name;
-}
-
-void GUIRenameProfileWindowBase::Hide()
-{
-    shown = false;
 }
 
 bool GUIRenameProfileWindowBase::RenameProfile(const std::u16string& newName)

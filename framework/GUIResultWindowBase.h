@@ -1,6 +1,9 @@
 #pragma once
-// Base of the windows that only report a result to the game object: shown between Show and Hide, the
-// result cleared at every Update. Window contract as in GUILogosWindowBase.h.
+// Base of the windows that report a result to the game object: shown between Show and Hide, the result
+// cleared at every Update. Window contract as in GUILogosWindowBase.h.
+// A derived base whose Show takes what the window shows declares that Show as a virtual of its own,
+// calling this one, and puts this one out of reach (a private using-declaration), so the game object
+// cannot show the window without it.
 
 #include <cstdint>
 

@@ -2,27 +2,10 @@
 
 namespace GameFramework {
 
-GUIStartGameLogicWindowBase::GUIStartGameLogicWindowBase(VantoranEngine::Engine* engine)
-    : engine(engine)
-{
-}
-
-GUIStartGameLogicWindowBase::~GUIStartGameLogicWindowBase() = default;
-
-void GUIStartGameLogicWindowBase::Update()
-{
-    result = None;
-}
-
 void GUIStartGameLogicWindowBase::Show(Mode shownMode)
 {
-    shown = true;
+    GUIResultWindowBase::Show();
     mode = shownMode;
-}
-
-void GUIStartGameLogicWindowBase::Hide()
-{
-    shown = false;
 }
 
 } // namespace GameFramework

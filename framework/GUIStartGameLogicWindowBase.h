@@ -2,15 +2,13 @@
 // Base of the stage screen, the calendar between the menus and a level. Window contract as in
 // GUILogosWindowBase.h.
 
-#include <cstdint>
+#include "framework/GUIResultWindowBase.h"
 
-namespace VantoranEngine {
-class Engine;
-}
+#include <cstdint>
 
 namespace GameFramework {
 
-class GUIStartGameLogicWindowBase {
+class GUIStartGameLogicWindowBase : public GUIResultWindowBase {
 public:
     // What the window reports in `result`; 0 is no result.
     enum Result : int32_t {
@@ -29,20 +27,14 @@ public:
         ComicsEnded = 5,   // set by the screen itself when the intro comics ends
     };
 
-    explicit GUIStartGameLogicWindowBase(VantoranEngine::Engine* engine);
-    virtual ~GUIStartGameLogicWindowBase();
+    using GUIResultWindowBase::GUIResultWindowBase;
 
-    GUIStartGameLogicWindowBase(const GUIStartGameLogicWindowBase&) = delete;
-    GUIStartGameLogicWindowBase& operator=(const GUIStartGameLogicWindowBase&) = delete;
-
-    virtual void Update();
     virtual void Show(Mode mode);
-    virtual void Hide();
 
-    VantoranEngine::Engine* engine;
     Mode mode = Mode::None;
-    int32_t result = None; // a Result
-    bool shown = false; // between the base's Show and Hide
+
+private:
+    using GUIResultWindowBase::Show;
 };
 
 } // namespace GameFramework

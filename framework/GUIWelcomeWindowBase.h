@@ -2,17 +2,15 @@
 // Base of the welcome dialog of a first run (no profile yet). Window contract as in GUILogosWindowBase.h;
 // Show and Hide of this base do nothing.
 
-#include <cstdint>
+#include "framework/GUIResultWindowBase.h"
 
-namespace VantoranEngine {
-class Engine;
-}
+#include <cstdint>
 
 namespace GameFramework {
 
 class ProfileManagerBase;
 
-class GUIWelcomeWindowBase {
+class GUIWelcomeWindowBase : public GUIResultWindowBase {
 public:
     // What the window reports in `result`; 0 is no result.
     enum Result : int32_t {
@@ -21,20 +19,13 @@ public:
         Exit = 2,    // to the exit dialog
     };
 
-    GUIWelcomeWindowBase(VantoranEngine::Engine* engine, ProfileManagerBase* profiles);
-    virtual ~GUIWelcomeWindowBase();
+    GUIWelcomeWindowBase(VantoranEngine::Engine* engine, ProfileManagerBase* profiles)
+        : GUIResultWindowBase(engine),
+          profiles(profiles)
+    {
+    }
 
-    GUIWelcomeWindowBase(const GUIWelcomeWindowBase&) = delete;
-    GUIWelcomeWindowBase& operator=(const GUIWelcomeWindowBase&) = delete;
-
-    virtual void Update();
-    virtual void Show();
-    virtual void Hide();
-
-    VantoranEngine::Engine* engine;
     ProfileManagerBase* profiles;
-    int32_t result = None; // a Result
-    bool shown = false; // between the base's Show and Hide
 };
 
 } // namespace GameFramework

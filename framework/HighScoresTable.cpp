@@ -1,15 +1,10 @@
 #include "framework/HighScoresTable.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Error.h"
-#include "engine/core/MessageManager.h"
-#include "engine/core/files/FileManager.h"
 
 #include <algorithm>
 
 namespace GameFramework {
-
-using VantoranEngine::FileError;
 
 namespace {
 
@@ -45,38 +40,36 @@ std::string HighScoresTable::GetPath() const
 
 void HighScoresTable::Load()
 {
-    try {
-        file.Open(GetPath(), VersionedFile::Mode::Read);
-        const uint32_t next = file.ReadU32();
+    uint32_t next = 0;
+    std::vector<std::unique_ptr<HighScoreEntry>> loaded;
+    const auto readTable = [&](VersionedFile& in) {
+        next = in.ReadU32();
         // A count past the limit is cut to it, and a table that ends before its count keeps what it holds:
         // the entries are the players' own, and the count is worth less than they are.
-        const uint32_t count = std::min<uint32_t>(file.ReadU32(), limit);
-        std::vector<std::unique_ptr<HighScoreEntry>> loaded;
-        for (uint32_t i = 0; i < count && file.BytesLeft() > 0; ++i) {
+        const uint32_t count = std::min<uint32_t>(in.ReadU32(), limit);
+        for (uint32_t i = 0; i < count && in.BytesLeft() > 0; ++i) {
             auto entry = std::make_unique<HighScoreEntry>();
-            entry->name = file.ReadWide();
-            entry->score = file.ReadU32();
-            entry->orderNumber = file.ReadU32();
+            entry->name = in.ReadWide();
+            entry->score = in.ReadU32();
+            entry->orderNumber = in.ReadU32();
             loaded.push_back(std::move(entry));
         }
-        file.Close();
-        // A damaged file may hold its entries out of order or order numbers at or past the next one:
-        // the table keeps its order and new entries stay behind older equal scores.
-        std::stable_sort(loaded.begin(), loaded.end(), Before);
-        nextOrderNumber = next;
-        for (const auto& entry : loaded)
-            if (entry->orderNumber >= nextOrderNumber && entry->orderNumber < UINT32_MAX)
-                nextOrderNumber = entry->orderNumber + 1;
-        entries = std::move(loaded);
-    } catch (const FileError& error) {
-        file.Discard();
-        // A first start has no table yet; a table that is there but cannot be read is said so.
-        if (VantoranEngine::FileManager::ExistsOnDisk(GetPath()))
-            log->LogError(error.message);
+    };
+    // A first start has no table yet; a table that is there but cannot be read is said so.
+    if (!file.Load(GetPath(), readTable, log, VersionedFile::Absent::Quiet)) {
         nextOrderNumber = 0;
         entries.clear();
         Save();
+        return;
     }
+    // A damaged file may hold its entries out of order or order numbers at or past the next one: the
+    // table keeps its order and new entries stay behind older equal scores.
+    std::stable_sort(loaded.begin(), loaded.end(), Before);
+    nextOrderNumber = next;
+    for (const auto& entry : loaded)
+        if (entry->orderNumber >= nextOrderNumber && entry->orderNumber < UINT32_MAX)
+            nextOrderNumber = entry->orderNumber + 1;
+    entries = std::move(loaded);
 }
 
 const HighScoreEntry* HighScoresTable::Add(uint32_t score, const std::u16string& name)

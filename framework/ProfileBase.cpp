@@ -12,8 +12,6 @@
 
 namespace GameFramework {
 
-using VantoranEngine::FileError;
-
 namespace {
 
 // A volume as the sliders hold it, 0..1; a value no slider can give (out of range, not a number) is
@@ -59,13 +57,7 @@ void ProfileBase::Load(const std::string& fileName_)
 {
     fileName = fileName_;
     newProfile = false;
-    try {
-        file.Open(GetPath(), VersionedFile::Mode::Read);
-        Read(file);
-        file.Close();
-    } catch (const FileError& error) {
-        file.Discard();
-        log->LogError(error.message);
+    if (!file.Load(GetPath(), [this](VersionedFile& in) { Read(in); }, log, VersionedFile::Absent::Logged)) {
         keptRecords.clear();
         throw VantoranEngine::Error("");
     }

@@ -11,8 +11,6 @@
 
 namespace GameFramework {
 
-using VantoranEngine::FileError;
-
 namespace {
 
 // The least bytes a kept record takes: two numbers, an empty text's count byte, a number.
@@ -78,16 +76,9 @@ void ProfileManagerBase::LoadAll()
     }
     SortProfiles();
 
-    try {
-        file.Open(GetPath(), VersionedFile::Mode::Read);
-        Read(file);
-        file.Close();
-    } catch (const FileError& error) {
-        file.Discard();
-        // A first run has no manager file yet; one that is there but cannot be read (an empty one too) is
-        // said so.
-        if (VantoranEngine::FileManager::ExistsOnDisk(GetPath()))
-            log->LogError(error.message);
+    // A first run has no manager file yet; one that is there but cannot be read (an empty one too) is said
+    // so.
+    if (!file.Load(GetPath(), [this](VersionedFile& in) { Read(in); }, log, VersionedFile::Absent::Quiet)) {
         current = nullptr;
         ClearRecords();
         Save();

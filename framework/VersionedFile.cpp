@@ -108,6 +108,22 @@ bool VersionedFile::Save(const std::string& path_, const std::function<void(Vers
     }
 }
 
+bool VersionedFile::Load(const std::string& path_, const std::function<void(VersionedFile&)>& body,
+                         VantoranEngine::MessageManager* log, Absent absent)
+{
+    try {
+        Open(path_, Mode::Read);
+        body(*this);
+        Close();
+        return true;
+    } catch (const FileError& error) {
+        Discard();
+        if (absent == Absent::Logged || VantoranEngine::FileManager::ExistsOnDisk(path_))
+            log->LogError(error.message);
+        return false;
+    }
+}
+
 void VersionedFile::Discard() noexcept
 {
     if (!file)

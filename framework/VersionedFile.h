@@ -8,7 +8,7 @@
 //   under the installation folder. The save files pass absolute paths under the user-data folder.
 // - Reading checks the header in this order: magic, then the stored size against the real size (both
 //   "Incorrect \"<path>\" file format"), then the version ("Incorrect \"<path>\" format version, current
-//   is <version>"). Every failure is a `FileError`; the wrapper catches nothing while reading.
+//   is <version>"). Every failure is a `FileError`; only `Load` catches it, the single reads let it go.
 // - Writing never destroys the previous file: the engine writes beside it and replaces it only when
 //   `Close` has patched the header and flushed everything. A failed write or close throws `FileError`,
 //   removes the half-written file and leaves the old one as it was (see `Discard`).
@@ -35,6 +35,9 @@ namespace GameFramework {
 class VersionedFile {
 public:
     enum class Mode { Read = 0, Write = 1 };
+    // Whether Load logs a file that is not on disk at all: Logged where the caller expects the file (it
+    // found it on disk), Quiet where a first run has not written it yet.
+    enum class Absent { Logged, Quiet };
 
     static constexpr uint32_t headerSize = 13;
     static constexpr size_t magicLength = 5;
@@ -62,6 +65,11 @@ public:
     // gives false.
     bool Save(const std::string& path, const std::function<void(VersionedFile&)>& body,
               VantoranEngine::MessageManager* log);
+    // A whole read: opens `path`, checks the header, lets `body` read the body and closes the file. A
+    // `FileError` on the way closes the file, goes to `log` as an error line (under Absent::Quiet, only
+    // when the file is on disk) and gives false.
+    bool Load(const std::string& path, const std::function<void(VersionedFile&)>& body,
+              VantoranEngine::MessageManager* log, Absent absent);
 
     bool IsOpen() const { return file != nullptr; }
     Mode GetMode() const { return mode; }

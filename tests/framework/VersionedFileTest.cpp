@@ -168,3 +168,38 @@ TEST_F(VersionedFileTest, DestroyedWrapperCompletesItsWrittenFile)
     }
     EXPECT_EQ(FrameworkTest::ReadBytes(Path("d.bin")), Bytes().U32(9).WithHeader("GFHSF", 100));
 }
+
+TEST_F(VersionedFileTest, LoadReadsAWholeFileOrLogsWhyNot)
+{
+    FrameworkTest::WriteBytes(Path("good.bin"), Bytes().U32(5).WithHeader("GFHSF", 100));
+    FrameworkTest::WriteBytes(Path("bad.bin"), Bytes().U32(5).WithHeader("GFHSX", 100));
+    FrameworkTest::WriteBytes(Path("short.bin"), Bytes().U8(5).WithHeader("GFHSF", 100));
+    using Absent = VersionedFile::Absent;
+    const struct {
+        const char* name;
+        Absent absent;
+        bool loaded;
+        std::string error; // the message of the logged error, or none
+    } cases[] = {
+        {"good.bin", Absent::Quiet, true, ""},
+        {"bad.bin", Absent::Quiet, false, "Incorrect \"" + Path("bad.bin") + "\" file format"},
+        {"short.bin", Absent::Quiet, false, "Failed to read 4 bytes from \"" + Path("short.bin") + "\" file"},
+        {"missing.bin", Absent::Quiet, false, ""},
+        {"missing.bin", Absent::Logged, false, "Failed to open \"" + Path("missing.bin") + "\" file"},
+    };
+    for (const auto& c : cases) {
+        const size_t logged = services.Errors().size();
+        VersionedFile file(&services.files, "GFHSF", 100);
+        uint32_t value = 0;
+        EXPECT_EQ(file.Load(Path(c.name), [&](VersionedFile& in) { value = in.ReadU32(); }, &services.log, c.absent),
+                  c.loaded)
+            << c.name;
+        EXPECT_FALSE(file.IsOpen()) << c.name;
+        EXPECT_EQ(value, c.loaded ? 5u : 0u) << c.name;
+        const std::vector<std::string> errors = services.Errors();
+        ASSERT_EQ(errors.size(), logged + (c.error.empty() ? 0 : 1)) << c.name;
+        if (!c.error.empty()) {
+            EXPECT_EQ(errors.back(), "\nError: " + c.error + "!\n\n") << c.name;
+        }
+    }
+}
