@@ -15,6 +15,7 @@
 namespace Petalwork {
 
 using VantoranEngine::Model;
+using VantoranEngine::OwnedModel;
 using P = ModelPlayer;
 
 namespace {
@@ -54,31 +55,31 @@ Basket::Basket(const BasketContext& context_, int modelSize, float depth_, bool 
     const auto& bodies = Side().bodies[static_cast<size_t>(std::clamp(modelSize, 0, 2))];
     const uint32_t r = context.random.Next();
     body = Clone(bodies.empty() ? nullptr : bodies[r % bodies.size()], depth);
-    P::AddRange(body, 0, 0, 3);
-    P::AddRange(body, 1, 4, 10);
-    P::AddRange(body, 2, 11, 15);
-    P::Place(body, 0.0f, conveyorStartY);
-    P::Play(body, 0, s.basketAppearAnimationSpeed, false);
-    P::SetDrawn(body, true);
+    P::AddRange(body.get(), 0, 0, 3);
+    P::AddRange(body.get(), 1, 4, 10);
+    P::AddRange(body.get(), 2, 11, 15);
+    P::Place(body.get(), 0.0f, conveyorStartY);
+    P::Play(body.get(), 0, s.basketAppearAnimationSpeed, false);
+    P::SetDrawn(body.get(), true);
 
     if (fixedPlace && context.placeWait > 0.0f && !context.relaxMode) {
         for (size_t i = 0; i < timerModels.size(); ++i) {
             timerModels[i] = Clone(Side().timer[i], timerDepths[i]);
-            P::AddRange(timerModels[i], 0, 0, 4);
-            P::AddRange(timerModels[i], 1, 4, 5);
-            P::SetDrawn(timerModels[i], false);
+            P::AddRange(timerModels[i].get(), 0, 0, 4);
+            P::AddRange(timerModels[i].get(), 1, 4, 5);
+            P::SetDrawn(timerModels[i].get(), false);
         }
-        P::SetColour(timerModels[0], timerGreen);
+        P::SetColour(timerModels[0].get(), timerGreen);
     }
 
     flyAway = Clone(Side().flyAway, Side().flyAway ? Side().flyAway->depth : 0.0f);
-    P::SetDrawn(flyAway, false);
+    P::SetDrawn(flyAway.get(), false);
     if (flyAway && flyAway->animationControl) {
         flyAway->animationControl->loop = 0;
         flyAway->animationControl->play = 0;
         flyAway->animationControl->speed = s.basketFlyAwaySpeed;
     }
-    flyAwayStart = P::Box(flyAway).centre.x;
+    flyAwayStart = P::Box(flyAway.get()).centre.x;
 
     if (context.prototypes.sparkle) {
         sparkle = context.particles.CloneParticleSystem(*context.prototypes.sparkle);
@@ -92,15 +93,17 @@ Basket::Basket(const BasketContext& context_, int modelSize, float depth_, bool 
 Basket::~Basket()
 {
     DropPlacePath();
-    Delete(body);
-    for (Model*& model : timerModels)
-        Delete(model);
-    for (Model*& model : icons)
-        Delete(model);
-    for (Model*& model : sheets)
-        Delete(model);
-    Delete(label);
-    Delete(flyAway);
+    // The models leave the manager's list in this order and before the sparkle, so the slots they free
+    // are taken again in the same order.
+    body.reset();
+    for (OwnedModel& model : timerModels)
+        model.reset();
+    for (OwnedModel& model : icons)
+        model.reset();
+    for (OwnedModel& model : sheets)
+        model.reset();
+    label.reset();
+    flyAway.reset();
     if (sparkle)
         context.particles.DeleteParticleSystem(sparkle);
 }
@@ -110,25 +113,20 @@ const BasketSidePrototypes& Basket::Side() const
     return left ? context.prototypes.left : context.prototypes.right;
 }
 
-Model* Basket::Clone(const Model* prototype, float modelDepth)
+OwnedModel Basket::Clone(const Model* prototype, float modelDepth)
 {
-    return P::CloneAt(context.models, prototype, context.prototypes.camera, modelDepth);
-}
-
-void Basket::Delete(Model*& model)
-{
-    context.models.Deleter().Delete(model);
+    return context.models.Own(P::CloneAt(context.models, prototype, context.prototypes.camera, modelDepth));
 }
 
 void Basket::SetOrder(std::vector<BasketOrderEntry> entries)
 {
     const size_t n = entries.size();
-    Delete(label);
+    label.reset(); // before its successor is listed
     label = Clone(Side().labels[std::clamp<size_t>(n, 1, 3) - 1], depth - labelDepthStep);
-    P::SetDrawn(label, false);
-    P::AddRange(label, 0, 3, 4);
-    P::AddRange(label, 1, 5, 10);
-    P::AddRange(label, 2, 11, 15);
+    P::SetDrawn(label.get(), false);
+    P::AddRange(label.get(), 0, 3, 4);
+    P::AddRange(label.get(), 1, 5, 10);
+    P::AddRange(label.get(), 2, 11, 15);
 
     BasketLogic::SetOrder(std::move(entries), context.placeWait);
 
@@ -136,20 +134,20 @@ void Basket::SetOrder(std::vector<BasketOrderEntry> entries)
     for (size_t i = 0; i < n; ++i) {
         const size_t at = first + i;
         // An order of more than three entries has no models for the fourth and later.
-        Model* icon = at < 6 && i < 3 ? Clone(Side().icons[at], depth - entryDepthStep) : nullptr;
-        Model* sheet = at < 6 && i < 3 ? Clone(Side().sheets[at], depth - entryDepthStep) : nullptr;
-        for (Model* model : {icon, sheet}) {
+        OwnedModel icon = at < 6 && i < 3 ? Clone(Side().icons[at], depth - entryDepthStep) : nullptr;
+        OwnedModel sheet = at < 6 && i < 3 ? Clone(Side().sheets[at], depth - entryDepthStep) : nullptr;
+        for (Model* model : {icon.get(), sheet.get()}) {
             P::AddRange(model, 0, 4, 5);
             P::AddRange(model, 1, 6, 10);
             P::AddRange(model, 2, 11, 15);
         }
-        P::SetDrawn(icon, false);
-        P::SetDrawn(sheet, true);
+        P::SetDrawn(icon.get(), false);
+        P::SetDrawn(sheet.get(), true);
         const auto kind = static_cast<size_t>(order[i].flowerKind);
         if (icon && icon->shaderUser && kind < context.flowerPictures.size())
             icon->shaderUser->stageTime[0] = static_cast<float>(context.flowerPictures[kind]);
-        icons.push_back(icon);
-        sheets.push_back(sheet);
+        icons.push_back(std::move(icon));
+        sheets.push_back(std::move(sheet));
     }
 }
 
@@ -160,28 +158,28 @@ float Basket::ConveyorY() const
 
 float Basket::FlyAwayOffset() const
 {
-    return flyAway ? P::Box(flyAway).centre.x - flyAwayStart : 0.0f;
+    return flyAway ? P::Box(flyAway.get()).centre.x - flyAwayStart : 0.0f;
 }
 
 void Basket::PlaceModels(float x, float y)
 {
-    P::Place(body, x, y);
-    P::Place(label, x, y);
-    for (Model* model : icons)
-        P::Place(model, x, y);
-    for (Model* model : sheets)
-        P::Place(model, x, y);
-    for (Model* model : timerModels)
-        P::Place(model, x, y);
+    P::Place(body.get(), x, y);
+    P::Place(label.get(), x, y);
+    for (const OwnedModel& model : icons)
+        P::Place(model.get(), x, y);
+    for (const OwnedModel& model : sheets)
+        P::Place(model.get(), x, y);
+    for (const OwnedModel& model : timerModels)
+        P::Place(model.get(), x, y);
     // The helper only lends its sideways movement: moving it up with the basket keeps its x.
-    P::Place(flyAway, 0.0f, y);
+    P::Place(flyAway.get(), 0.0f, y);
 }
 
 void Basket::UpdateMotion(const Basket* ahead, float speedPenalty, bool goalDone, float panelOffset, float dt)
 {
     timeAlive += dt;
     const bool frozen = leaving || context.powerups.pauseOn || goalDone || panelOffset != 0.0f;
-    const bool queued = ahead && P::Box(body).Intersects(P::Box(ahead->body));
+    const bool queued = ahead && P::Box(body.get()).Intersects(P::Box(ahead->body.get()));
     if (!queued && !frozen) {
         const auto& p0 = conveyorPath->points.front();
         const auto& p1 = conveyorPath->points.back();
@@ -227,9 +225,9 @@ bool Basket::UpdateState(float panelOffset, bool leavingNear, bool goalDone, flo
 void Basket::UpdateAppearance(float dt)
 {
     const GameSettings& s = context.settings;
-    if (!waiting && P::HasEnded(body, 0)) {
+    if (!waiting && P::HasEnded(body.get(), 0)) {
         waiting = true;
-        P::Play(body, 1, s.basketWaitAnimationSpeed, true);
+        P::Play(body.get(), 1, s.basketWaitAnimationSpeed, true);
         labelPending = true;
         labelDelay = s.basketLabelDelay;
     }
@@ -238,17 +236,17 @@ void Basket::UpdateAppearance(float dt)
         if (labelDelay <= 0.0f) {
             labelPending = false;
             labelShown = true;
-            P::Play(label, 0, s.basketAppearAnimationSpeed, false);
-            P::SetDrawn(label, true);
-            for (Model* model : timerModels) {
-                P::Play(model, 0, s.basketAppearAnimationSpeed, false);
-                P::SetDrawn(model, true);
+            P::Play(label.get(), 0, s.basketAppearAnimationSpeed, false);
+            P::SetDrawn(label.get(), true);
+            for (const OwnedModel& model : timerModels) {
+                P::Play(model.get(), 0, s.basketAppearAnimationSpeed, false);
+                P::SetDrawn(model.get(), true);
             }
         }
     }
-    if (labelShown && !entriesStarted && P::HasEnded(label, 0)) {
+    if (labelShown && !entriesStarted && P::HasEnded(label.get(), 0)) {
         entriesStarted = true;
-        P::Play(label, 1, s.basketWaitAnimationSpeed, true);
+        P::Play(label.get(), 1, s.basketWaitAnimationSpeed, true);
         if (!order.empty()) {
             entriesAppearing = true;
             order[0].pending = true;
@@ -265,9 +263,9 @@ void Basket::UpdateAppearance(float dt)
             if (entry.appearDelay <= 0.0f) {
                 entry.pending = false;
                 entry.open = true;
-                P::Play(icons[i], 0, s.basketAppearAnimationSpeed, false);
-                P::Play(sheets[i], 0, s.basketAppearAnimationSpeed, false);
-                P::SetDrawn(icons[i], true);
+                P::Play(icons[i].get(), 0, s.basketAppearAnimationSpeed, false);
+                P::Play(sheets[i].get(), 0, s.basketAppearAnimationSpeed, false);
+                P::SetDrawn(icons[i].get(), true);
                 if (i + 1 < order.size()) {
                     order[i + 1].pending = true;
                     order[i + 1].appearDelay = s.orderEntryDelay;
@@ -281,21 +279,23 @@ void Basket::UpdateAppearance(float dt)
     for (size_t i = 0; i < order.size(); ++i) {
         if (!order[i].open)
             continue;
-        for (Model* model : {icons[i], sheets[i]})
+        for (Model* model : {icons[i].get(), sheets[i].get()})
             if (P::IsCurrent(model, 0) && P::HasEnded(model, 0))
                 P::Play(model, 1, s.basketWaitAnimationSpeed, true);
     }
-    if (timerModels[0] && labelShown && !timerRunning && P::HasEnded(timerModels[0], 0)) {
+    if (timerModels[0] && labelShown && !timerRunning && P::HasEnded(timerModels[0].get(), 0)) {
         timerRunning = true;
-        P::Select(timerModels[0], 1);
+        P::Select(timerModels[0].get(), 1);
     }
 }
 
 void Basket::UpdateConveyorEnd()
 {
-    std::vector<Model*> all = {body, label};
-    all.insert(all.end(), icons.begin(), icons.end());
-    all.insert(all.end(), sheets.begin(), sheets.end());
+    std::vector<Model*> all = {body.get(), label.get()};
+    for (const OwnedModel& model : icons)
+        all.push_back(model.get());
+    for (const OwnedModel& model : sheets)
+        all.push_back(model.get());
     for (Model* model : all) {
         if (P::IsLooping(model, 1)) {
             model->animationControl->loop = 0;
@@ -304,13 +304,13 @@ void Basket::UpdateConveyorEnd()
             P::Play(model, 2, context.settings.basketEndAnimationSpeed, false);
         }
     }
-    if (P::IsCurrent(body, 2) ? P::HasEnded(body, 2) : !body || !body->animationControl)
+    if (P::IsCurrent(body.get(), 2) ? P::HasEnded(body.get(), 2) : !body || !body->animationControl)
         reachedEnd = true;
 }
 
 void Basket::UpdateBlink(bool frozen, float dt)
 {
-    if (!P::IsCurrent(label, 2) || frozen)
+    if (!P::IsCurrent(label.get(), 2) || frozen)
         return;
     blinkPhase += 2.0f * dt;
     if (blinkPhase >= 1.0f) {
@@ -318,7 +318,7 @@ void Basket::UpdateBlink(bool frozen, float dt)
         blinkToggle = !blinkToggle;
     }
     const float fade = blinkToggle ? 1.0f - 0.73f * blinkPhase : 0.27f + 0.73f * blinkPhase;
-    P::SetColour(label, {1.0f, fade, fade, 1.0f});
+    P::SetColour(label.get(), {1.0f, fade, fade, 1.0f});
 }
 
 void Basket::UpdateTimer(bool frozen, float dt)
@@ -327,20 +327,20 @@ void Basket::UpdateTimer(bool frozen, float dt)
         return;
     if (!frozen && timerLeft >= 0.0f)
         timerLeft -= dt;
-    P::SetColour(timerModels[0], TimerColour());
-    P::SetPosition(timerModels[0], TimerFraction());
+    P::SetColour(timerModels[0].get(), TimerColour());
+    P::SetPosition(timerModels[0].get(), TimerFraction());
 }
 
 void Basket::Show()
 {
-    P::SetDrawn(body, true);
-    P::SetDrawn(label, true);
-    for (Model* model : timerModels)
-        P::SetDrawn(model, true);
-    for (Model* model : icons)
-        P::SetDrawn(model, true);
-    for (Model* model : sheets)
-        P::SetDrawn(model, true);
+    P::SetDrawn(body.get(), true);
+    P::SetDrawn(label.get(), true);
+    for (const OwnedModel& model : timerModels)
+        P::SetDrawn(model.get(), true);
+    for (const OwnedModel& model : icons)
+        P::SetDrawn(model.get(), true);
+    for (const OwnedModel& model : sheets)
+        P::SetDrawn(model.get(), true);
 }
 
 void Basket::FlyAway(bool filled)
@@ -348,13 +348,13 @@ void Basket::FlyAway(bool filled)
     // A basket filled by a late chip while it already flies away keeps its flight: starting the
     // animation again would snap it back to where it stood.
     if (!leaving) {
-        P::SetDrawn(flyAway, true);
-        P::Play(flyAway, -1, context.settings.basketFlyAwaySpeed, false);
+        P::SetDrawn(flyAway.get(), true);
+        P::Play(flyAway.get(), P::wholeModel, context.settings.basketFlyAwaySpeed, false);
         flyAwayStarted = true;
     }
     if (filled) {
         if (sparkle) {
-            const auto centre = P::Box(body).centre;
+            const auto centre = P::Box(body.get()).centre;
             sparkle->position = {centre.x, centre.y, 0.0f};
             SetSparkleShown(sparkle, true);
             sparkle->emitting = 1;
@@ -375,17 +375,17 @@ bool Basket::IsLeavingNearPlace() const
 
 bool Basket::HasFlownAway() const
 {
-    return leaving && flyAwayStarted && P::HasEnded(flyAway, -1);
+    return leaving && flyAwayStarted && P::HasEnded(flyAway.get(), P::wholeModel);
 }
 
 bool Basket::IsFlyingAway() const
 {
-    return leaving && flyAwayStarted && !P::HasEnded(flyAway, -1);
+    return leaving && flyAwayStarted && !P::HasEnded(flyAway.get(), P::wholeModel);
 }
 
 bool Basket::IsInEndAnimation() const
 {
-    return P::IsPlaying(body, 2);
+    return P::IsPlaying(body.get(), 2);
 }
 
 int Basket::PickWantedKind() const
@@ -405,7 +405,7 @@ void Basket::GlideTo(BoardPoint target)
 void Basket::SetPosition(BoardPoint target)
 {
     position = target;
-    P::Place(body, 0.0f, target.y);
+    P::Place(body.get(), 0.0f, target.y);
 }
 
 void Basket::DropPlacePath()

@@ -16,6 +16,7 @@
 // - Random draws (shared generator): one for the body model at construction; one per PickWantedKind that
 //   finds a wanted kind.
 
+#include "engine/render/ModelDeleter.h"
 #include "game/board/Path.h"
 #include "game/board/PathControl.h"
 #include "game/board/model/BasketLogic.h"
@@ -118,10 +119,10 @@ public:
     // The body's sort depth; a chip flying in is drawn just over it.
     float Depth() const { return depth; }
 
-    const VantoranEngine::Model* GetBody() const { return body; }
-    const VantoranEngine::Model* GetLabel() const { return label; }
-    const std::vector<VantoranEngine::Model*>& GetSheets() const { return sheets; }
-    const std::vector<VantoranEngine::Model*>& GetIcons() const { return icons; }
+    const VantoranEngine::Model* GetBody() const { return body.get(); }
+    const VantoranEngine::Model* GetLabel() const { return label.get(); }
+    const std::vector<VantoranEngine::OwnedModel>& GetSheets() const { return sheets; }
+    const std::vector<VantoranEngine::OwnedModel>& GetIcons() const { return icons; }
     const VantoranEngine::ParticleSystem* GetSparkle() const { return sparkle; }
     float ConveyorY() const;
 
@@ -130,8 +131,7 @@ public:
 
 private:
     const BasketSidePrototypes& Side() const;
-    VantoranEngine::Model* Clone(const VantoranEngine::Model* prototype, float depth);
-    void Delete(VantoranEngine::Model*& model);
+    VantoranEngine::OwnedModel Clone(const VantoranEngine::Model* prototype, float depth);
     // Sideways movement the fly-away has made so far.
     float FlyAwayOffset() const;
     void PlaceModels(float x, float y);
@@ -148,12 +148,12 @@ private:
     std::unique_ptr<Path> placePath;
     std::unique_ptr<PathControl> placeControl;
 
-    VantoranEngine::Model* body = nullptr;
-    VantoranEngine::Model* label = nullptr;
-    VantoranEngine::Model* flyAway = nullptr;
-    std::array<VantoranEngine::Model*, 2> timerModels{};
-    std::vector<VantoranEngine::Model*> icons;  // one per entry
-    std::vector<VantoranEngine::Model*> sheets; // one per entry
+    VantoranEngine::OwnedModel body;
+    VantoranEngine::OwnedModel label;
+    VantoranEngine::OwnedModel flyAway;
+    std::array<VantoranEngine::OwnedModel, 2> timerModels;
+    std::vector<VantoranEngine::OwnedModel> icons;  // one per entry
+    std::vector<VantoranEngine::OwnedModel> sheets; // one per entry
     VantoranEngine::ParticleSystem* sparkle = nullptr;
     float flyAwayStart = 0.0f;
 

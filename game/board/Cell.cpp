@@ -6,6 +6,7 @@
 #include "framework/ScoreKeeper.h"
 
 #include "engine/render/AnimationControl.h"
+#include "engine/render/Color.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelManager.h"
 #include "engine/render/ParticleSystem.h"
@@ -14,14 +15,15 @@
 #include "engine/render/ShaderDescriptor.h"
 #include "engine/render/ShaderManager.h"
 #include "engine/render/SpriteGroup.h"
-#include "engine/render/VertexBuffer.h"
 
 #include <algorithm>
 
 namespace Petalwork {
 
 using VantoranEngine::Model;
+using VantoranEngine::OwnedModel;
 using VantoranEngine::Vector3;
+using P = ModelPlayer;
 
 namespace {
 
@@ -34,19 +36,15 @@ constexpr float sparkleBelowBadge = 0.0001f;
 // The pieces fly at value 70 + value 71 x a factor around 1.
 constexpr float pieceSpeedSpread = 0.25f;
 
-void SetColour(Model* model, float r, float g, float b, float a)
-{
-    if (model && model->vertexBuffer)
-        model->vertexBuffer->SetColor({r, g, b, a});
-}
-
-void StartAnimation(Model* model, bool loop)
+// The range it has, from its start, looping at its file's speed: ModelPlayer::Play would set a speed
+// and ModelPlayer::Restart plays once.
+void LoopFromStart(Model* model)
 {
     if (!model || !model->animationControl)
         return;
     model->animationControl->time = 0.0f;
     model->animationControl->play = 1;
-    model->animationControl->loop = loop ? 1 : 0;
+    model->animationControl->loop = 1;
 }
 
 } // namespace
@@ -58,7 +56,7 @@ Cell::Cell(const CellContext& context, BoardPoint centre, TileType fileType, uin
         return;
     tile = Clone(context.prototypes.tile);
     shine = Clone(context.prototypes.shine);
-    ModelPlayer::SetDrawn(shine, false);
+    P::SetDrawn(shine.get(), false);
     if (context.prototypes.sparkle) {
         sparkle = context.particles.CloneParticleSystem(*context.prototypes.sparkle);
         if (sparkle->spriteGroup) {
@@ -68,70 +66,68 @@ Cell::Cell(const CellContext& context, BoardPoint centre, TileType fileType, uin
         }
     }
     BuildLayerModels();
-    ModelPlayer::SetDrawn(tile, false);
-    for (Model* layer : layers)
-        ModelPlayer::SetDrawn(layer, false);
+    P::SetDrawn(tile.get(), false);
+    for (const OwnedModel& layer : layers)
+        P::SetDrawn(layer.get(), false);
     PlaceAll();
 }
 
 Cell::~Cell()
 {
-    Delete(tile);
-    Delete(shine);
+    // The models leave the manager's list in this order and before the sparkle, so the slots they free
+    // are taken again in the same order.
+    tile.reset();
+    shine.reset();
     DeleteLayerModels();
     DeletePowerupModels();
     for (auto& piece : pieces)
         for (Fragment& f : piece->fragments)
-            Delete(f.model);
+            f.model.reset();
     if (sparkle)
         context.particles.DeleteParticleSystem(sparkle);
 }
 
-Model* Cell::Clone(const Model* prototype)
+OwnedModel Cell::Clone(const Model* prototype)
 {
-    return prototype ? context.models.CloneModel(prototype, context.prototypes.camera, 0) : nullptr;
-}
-
-void Cell::Delete(Model*& model)
-{
-    context.models.Deleter().Delete(model);
+    return prototype ? context.models.Own(context.models.CloneModel(prototype, context.prototypes.camera, 0))
+                     : nullptr;
 }
 
 void Cell::BuildLayerModels()
 {
     const int count = Layers();
     for (int i = 0; i < count; ++i) {
-        Model* layer = Clone(context.prototypes.tile);
+        OwnedModel layer = Clone(context.prototypes.tile);
         if (!layer)
             continue;
         if (const auto* material = context.prototypes.materials[static_cast<size_t>(i) + 1])
             layer->SetShaderDescriptor(*material);
         layer->depth = i == 0 ? firstLayerDepth : secondLayerDepth;
-        ModelPlayer::SetDrawn(layer, ModelPlayer::IsDrawn(tile));
-        ModelPlayer::Place(layer, centre.x, centre.y);
-        layers.push_back(layer);
+        P::SetDrawn(layer.get(), P::IsDrawn(tile.get()));
+        P::Place(layer.get(), centre.x, centre.y);
+        layers.push_back(std::move(layer));
     }
 }
 
 void Cell::DeleteLayerModels()
 {
-    for (Model*& layer : layers)
-        Delete(layer);
+    for (OwnedModel& layer : layers)
+        layer.reset();
     layers.clear();
 }
 
 void Cell::DeletePowerupModels()
 {
-    for (Model*& model : powerupModels)
-        Delete(model);
+    for (OwnedModel& model : powerupModels)
+        model.reset();
 }
 
 void Cell::PlaceAll()
 {
-    ModelPlayer::Place(tile, centre.x, centre.y);
-    ModelPlayer::Place(shine, centre.x, centre.y);
-    for (Model* layer : layers)
-        ModelPlayer::Place(layer, centre.x, centre.y);
+    P::Place(tile.get(), centre.x, centre.y);
+    P::Place(shine.get(), centre.x, centre.y);
+    for (const OwnedModel& layer : layers)
+        P::Place(layer.get(), centre.x, centre.y);
 }
 
 void Cell::MoveBy(BoardPoint offset)
@@ -144,19 +140,19 @@ void Cell::MoveBy(BoardPoint offset)
 void Cell::RemoveTileModels()
 {
     RemoveTile();
-    Delete(tile);
-    Delete(shine);
+    tile.reset();
+    shine.reset();
     DeleteLayerModels();
     DeletePowerupModels();
 }
 
 void Cell::ApplyColour(float r, float g, float b, float a)
 {
-    SetColour(tile, r, g, b, a);
-    for (Model* layer : layers)
-        SetColour(layer, r, g, b, a);
-    for (Model* model : powerupModels)
-        SetColour(model, r, g, b, a);
+    P::Tint(tile.get(), {r, g, b, a});
+    for (const OwnedModel& layer : layers)
+        P::Tint(layer.get(), {r, g, b, a});
+    for (const OwnedModel& model : powerupModels)
+        P::Tint(model.get(), {r, g, b, a});
 }
 
 void Cell::ApplyAlpha(float alpha) { ApplyColour(1.0f, 1.0f, 1.0f, alpha); }
@@ -176,14 +172,14 @@ void Cell::Update(float dt, bool isSelected)
     if (step.faded)
         ApplyColour(0.0f, 0.0f, 0.0f, 0.0f);
     if (step.shineAlpha)
-        SetColour(shine, 1.0f, 1.0f, 1.0f, *step.shineAlpha);
+        P::Tint(shine.get(), {1.0f, 1.0f, 1.0f, *step.shineAlpha});
     if (step.shineEnded)
-        ModelPlayer::SetDrawn(shine, false);
+        P::SetDrawn(shine.get(), false);
     if (step.powerupExpired)
         DeletePowerupModels();
     if (step.blink)
-        for (Model* model : powerupModels)
-            ModelPlayer::SetDrawn(model, !ModelPlayer::IsDrawn(model));
+        for (const OwnedModel& model : powerupModels)
+            P::SetDrawn(model.get(), !P::IsDrawn(model.get()));
     StepFragments(dt);
 }
 
@@ -214,17 +210,17 @@ void Cell::StartShine(float delay)
     if (!HasTile())
         return;
     CellLogic::StartShine(delay);
-    ModelPlayer::SetDrawn(shine, true);
-    SetColour(shine, 1.0f, 1.0f, 1.0f, 0.0f);
+    P::SetDrawn(shine.get(), true);
+    P::Tint(shine.get(), {1.0f, 1.0f, 1.0f, 0.0f});
 }
 
 void Cell::ShowModels()
 {
-    ModelPlayer::SetDrawn(tile, true);
-    for (Model* layer : layers)
-        ModelPlayer::SetDrawn(layer, true);
-    for (Model* model : powerupModels)
-        ModelPlayer::SetDrawn(model, true);
+    P::SetDrawn(tile.get(), true);
+    for (const OwnedModel& layer : layers)
+        P::SetDrawn(layer.get(), true);
+    for (const OwnedModel& model : powerupModels)
+        P::SetDrawn(model.get(), true);
 }
 
 void Cell::Select()
@@ -253,10 +249,8 @@ bool Cell::BreakLayer()
     const bool upper = before == TileType::Triple;
     const size_t index = upper ? 1 : 0;
     StartFragments(context.prototypes.materials[index + 1], upper ? secondFragmentDepth : firstFragmentDepth);
-    if (index < layers.size()) {
-        Delete(layers[index]);
+    if (index < layers.size())
         layers.erase(layers.begin() + static_cast<std::ptrdiff_t>(index));
-    }
     context.sounds.PlaySound(SoundId::BreakCell);
     AddScore(ScoreEvent::LayerBroken);
     return true;
@@ -295,7 +289,7 @@ void Cell::StartFragments(const VantoranEngine::ShaderDescriptor* material, floa
             if (material)
                 f.model->SetShaderDescriptor(*material);
             f.model->depth = depth;
-            ModelPlayer::Place(f.model, start.x, start.y);
+            P::Place(f.model.get(), start.x, start.y);
         }
     }
     pieces.push_back(std::move(piece));
@@ -310,15 +304,16 @@ void Cell::StepFragments(float dt)
                 continue;
             f.control.Advance((s.speed + s.speedSpread * piece->speedFactor) * dt);
             f.angle += f.spin * dt;
-            ModelPlayer::Place(f.model, f.control.position.x, f.control.position.y, f.angle);
+            P::Place(f.model.get(), f.control.position.x, f.control.position.y, f.angle);
         }
     }
     std::erase_if(pieces, [this](std::unique_ptr<Piece>& piece) {
         for (const Fragment& f : piece->fragments)
             if (!f.control.finished)
                 return false;
+        // Here rather than with the piece: the models leave the list as each piece is found done.
         for (Fragment& f : piece->fragments)
-            Delete(f.model);
+            f.model.reset();
         return true;
     });
 }
@@ -336,9 +331,9 @@ void Cell::SetPowerup(PowerupKind kind)
     if (powerupModels[0] && index < context.prototypes.powerupMaterials.size() &&
         context.prototypes.powerupMaterials[index])
         powerupModels[0]->SetShaderDescriptor(*context.prototypes.powerupMaterials[index]);
-    for (Model* model : powerupModels) {
-        ModelPlayer::Place(model, centre.x, centre.y);
-        StartAnimation(model, true);
+    for (const OwnedModel& model : powerupModels) {
+        P::Place(model.get(), centre.x, centre.y);
+        LoopFromStart(model.get());
     }
     if (sparkle && powerupModels[0]) {
         sparkle->position = {centre.x, centre.y, 0.0f};
@@ -374,8 +369,9 @@ void Cell::PickUpPowerup()
 
 void Cell::RestartLayerAnimations()
 {
-    for (Model* layer : layers)
-        StartAnimation(layer, false);
+    // A layer has no ranges of its own: it plays its whole model.
+    for (const OwnedModel& layer : layers)
+        P::Restart(layer.get(), P::wholeModel, true);
 }
 
 } // namespace Petalwork

@@ -10,6 +10,7 @@
 // - Random draws (shared generator) when a layer breaks: the piece's speed factor, then per fragment its
 //   side (bit 0), throw, lift and spin.
 
+#include "engine/render/ModelDeleter.h"
 #include "game/board/Chip.h"
 #include "game/board/Path.h"
 #include "game/board/PathControl.h"
@@ -109,16 +110,16 @@ public:
     void PickUpPowerup();
     void RestartLayerAnimations();
 
-    VantoranEngine::Model* tile = nullptr;
-    std::vector<VantoranEngine::Model*> layers; // lower layer first
-    VantoranEngine::Model* shine = nullptr;
-    std::array<VantoranEngine::Model*, 2> powerupModels{};
+    VantoranEngine::OwnedModel tile;
+    std::vector<VantoranEngine::OwnedModel> layers; // lower layer first
+    VantoranEngine::OwnedModel shine;
+    std::array<VantoranEngine::OwnedModel, 2> powerupModels;
     VantoranEngine::ParticleSystem* sparkle = nullptr;
     size_t FlyingPieces() const { return pieces.size(); }
 
 private:
     struct Fragment {
-        VantoranEngine::Model* model = nullptr;
+        VantoranEngine::OwnedModel model;
         std::unique_ptr<Path> path;
         PathControl control;
         float spin = 0.0f; // radians per second
@@ -129,8 +130,7 @@ private:
         float speedFactor = 1.0f;
     };
 
-    VantoranEngine::Model* Clone(const VantoranEngine::Model* prototype);
-    void Delete(VantoranEngine::Model*& model);
+    VantoranEngine::OwnedModel Clone(const VantoranEngine::Model* prototype);
     void BuildLayerModels();
     void DeleteLayerModels();
     void DeletePowerupModels();

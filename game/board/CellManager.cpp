@@ -10,7 +10,6 @@
 #include "engine/core/devices/Controls.h"
 #include "engine/render/AnimationControl.h"
 #include "engine/render/BoundingBox.h"
-#include "engine/render/Matrix4.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelManager.h"
 #include "engine/render/gui/GUIManager.h"
@@ -129,13 +128,8 @@ BoardInput CellManager::ReadInput(const VantoranEngine::Controls& controls, cons
 
 void CellManager::PlaceAt(VantoranEngine::Model* model, BoardPoint at)
 {
-    if (!model)
-        return;
-    model->RestoreBaseMatrix();
-    VantoranEngine::Matrix4 t;
-    VantoranEngine::MakeTranslationMatrix(t, {at.x, at.y, 0.0f});
-    model->MultiplyWorldMatrix(t);
-    model->flags |= VantoranEngine::ModelFlag::active;
+    P::Place(model, at.x, at.y);
+    P::SetDrawn(model, true);
 }
 
 void CellManager::Place(VantoranEngine::Model* marker, const CellLogic* cell)
@@ -143,7 +137,7 @@ void CellManager::Place(VantoranEngine::Model* marker, const CellLogic* cell)
     if (!marker)
         return;
     if (!cell) {
-        marker->flags &= ~VantoranEngine::ModelFlag::active;
+        P::SetDrawn(marker, false);
         return;
     }
     PlaceAt(marker, cell->centre);
@@ -151,7 +145,7 @@ void CellManager::Place(VantoranEngine::Model* marker, const CellLogic* cell)
 
 bool CellManager::TileHolds(const CellLogic& cell, BoardPoint point) const
 {
-    const VantoranEngine::Model* tile = Of(cell).tile;
+    const VantoranEngine::Model* tile = Of(cell).tile.get();
     if (!tile)
         return CellManagerLogic::TileHolds(cell, point);
     VantoranEngine::BoundingBox box;

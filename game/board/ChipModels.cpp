@@ -15,6 +15,8 @@
 namespace Petalwork {
 
 using VantoranEngine::Model;
+using VantoranEngine::OwnedModel;
+using P = ModelPlayer;
 
 namespace {
 
@@ -24,6 +26,8 @@ void SetColour(Model* model, const ChipLook::Colour& c)
         model->vertexBuffer->SetColor({c.r, c.g, c.b, c.a});
 }
 
+// Starts a stopped animation over; one that plays goes on. Its range and loop stay, so no ModelPlayer
+// restart does this.
 void StartAnimation(Model* model)
 {
     if (!model || !model->animationControl || model->animationControl->play)
@@ -40,27 +44,29 @@ ChipModels::ChipModels(VantoranEngine::ModelManager& models, const ChipPrototype
     main = CloneChip();
     if (withSecond) {
         second = CloneChip();
-        ModelPlayer::SetDrawn(second, false);
+        P::SetDrawn(second.get(), false);
     }
 }
 
 ChipModels::~ChipModels()
 {
-    Delete(main);
-    Delete(second);
-    Delete(bonus);
-    for (Model*& model : ice)
-        Delete(model);
+    // The models leave the manager's list in this order, so the slots they free are taken again in the
+    // same order.
+    main.reset();
+    second.reset();
+    bonus.reset();
+    for (OwnedModel& model : ice)
+        model.reset();
 }
 
-Model* ChipModels::Clone(const Model* prototype)
+OwnedModel ChipModels::Clone(const Model* prototype)
 {
-    return prototype ? models.CloneModel(prototype, prototypes.camera, 0) : nullptr;
+    return prototype ? models.Own(models.CloneModel(prototype, prototypes.camera, 0)) : nullptr;
 }
 
-Model* ChipModels::CloneChip()
+OwnedModel ChipModels::CloneChip()
 {
-    Model* model = Clone(prototypes.chip);
+    OwnedModel model = Clone(prototypes.chip);
     if (!model)
         return nullptr;
     if (prototypes.flowers)
@@ -70,17 +76,12 @@ Model* ChipModels::CloneChip()
     return model;
 }
 
-void ChipModels::Delete(Model*& model)
-{
-    models.Deleter().Delete(model);
-}
-
 void ChipModels::SyncBonus(const Chip& chip)
 {
     if (bonusGeneration == chip.look.bonusModelGeneration)
         return;
     bonusGeneration = chip.look.bonusModelGeneration;
-    Delete(bonus);
+    bonus.reset(); // before its successor is listed
     const auto kind = static_cast<size_t>(chip.bonus);
     if (!chip.look.hasBonusModel || kind >= prototypes.bonuses.size())
         return;
@@ -100,14 +101,14 @@ void ChipModels::SyncIce(const Chip& chip)
     if (iceGeneration != chip.look.iceGeneration) {
         iceGeneration = chip.look.iceGeneration;
         iceBreakStarted = false;
-        for (Model*& model : ice)
-            Delete(model);
+        for (OwnedModel& model : ice)
+            model.reset();
         ice.clear();
         if (chip.look.hasIce) {
             for (const Model* prototype : prototypes.ice) {
-                if (Model* cube = Clone(prototype)) {
+                if (OwnedModel cube = Clone(prototype)) {
                     cube->depth = Chip::iceDepth;
-                    ice.push_back(cube);
+                    ice.push_back(std::move(cube));
                 }
             }
         }
@@ -115,14 +116,9 @@ void ChipModels::SyncIce(const Chip& chip)
     if (!chip.look.iceBreaking || iceBreakStarted)
         return;
     iceBreakStarted = true;
-    // Played once: the last frame, the broken ice, holds.
-    for (Model* cube : ice) {
-        if (auto* animation = cube->animationControl.get()) {
-            animation->time = 0.0f;
-            animation->loop = 0;
-            animation->play = 1;
-        }
-    }
+    // Played once: the last frame, the broken ice, holds. A cube has no ranges of its own.
+    for (const OwnedModel& cube : ice)
+        P::Restart(cube.get(), P::wholeModel, true);
 }
 
 void ChipModels::Follow(const Chip& chip)
@@ -136,37 +132,37 @@ void ChipModels::Follow(const Chip& chip)
     const float offset = look.doublingOffset;
 
     if (main) {
-        ModelPlayer::SetDrawn(main, look.visible);
+        P::SetDrawn(main.get(), look.visible);
         main->depth = look.depth;
-        SetColour(main, look.main);
-        ModelPlayer::Place(main, x + offset, y, chip.angle, look.scale);
+        SetColour(main.get(), look.main);
+        P::Place(main.get(), x + offset, y, chip.angle, look.scale);
         if (main->shaderUser)
             main->shaderUser->stageTime[0] = static_cast<float>(look.picture);
         if (look.startAnimation)
-            StartAnimation(main);
+            StartAnimation(main.get());
     }
     if (second) {
-        ModelPlayer::SetDrawn(second, look.secondVisible);
+        P::SetDrawn(second.get(), look.secondVisible);
         second->depth = look.depth;
-        SetColour(second, look.second);
-        ModelPlayer::Place(second, x - offset, y, chip.angle, look.scale);
+        SetColour(second.get(), look.second);
+        P::Place(second.get(), x - offset, y, chip.angle, look.scale);
         if (second->shaderUser)
             second->shaderUser->stageTime[0] = static_cast<float>(look.picture);
         if (look.startAnimation && chip.IsDoubling())
-            StartAnimation(second);
+            StartAnimation(second.get());
     }
     if (bonus) {
-        ModelPlayer::SetDrawn(bonus, look.visible);
-        SetColour(bonus, look.main);
-        ModelPlayer::Place(bonus, chip.position.x, chip.position.y, chip.angle, 1.0f);
+        P::SetDrawn(bonus.get(), look.visible);
+        SetColour(bonus.get(), look.main);
+        P::Place(bonus.get(), chip.position.x, chip.position.y, chip.angle, 1.0f);
     }
-    for (Model* cube : ice) {
-        ModelPlayer::SetDrawn(cube, look.visible);
-        SetColour(cube, look.ice);
+    for (const OwnedModel& cube : ice) {
+        P::SetDrawn(cube.get(), look.visible);
+        SetColour(cube.get(), look.ice);
         // A breaking cube stays where it broke.
         const bool breaking = cube->animationControl && cube->animationControl->play;
         if (!breaking)
-            ModelPlayer::Place(cube, chip.position.x, chip.position.y, 0.0f, 1.0f);
+            P::Place(cube.get(), chip.position.x, chip.position.y, 0.0f, 1.0f);
     }
 }
 

@@ -10,6 +10,7 @@
 //   still while the chip is frozen, played once when it thaws; a breaking cube stays where it broke.
 // - Destruction removes every model from the manager's list and deletes it.
 
+#include "engine/render/ModelDeleter.h"
 #include "game/board/Chip.h"
 
 #include <array>
@@ -46,15 +47,14 @@ public:
     // Brings every model in line with the chip's look and position.
     void Follow(const Chip& chip);
 
-    VantoranEngine::Model* main = nullptr;
-    VantoranEngine::Model* second = nullptr;
-    VantoranEngine::Model* bonus = nullptr;
-    std::vector<VantoranEngine::Model*> ice;
+    VantoranEngine::OwnedModel main;
+    VantoranEngine::OwnedModel second;
+    VantoranEngine::OwnedModel bonus;
+    std::vector<VantoranEngine::OwnedModel> ice;
 
 private:
-    VantoranEngine::Model* Clone(const VantoranEngine::Model* prototype);
-    VantoranEngine::Model* CloneChip();
-    void Delete(VantoranEngine::Model*& model);
+    VantoranEngine::OwnedModel Clone(const VantoranEngine::Model* prototype);
+    VantoranEngine::OwnedModel CloneChip();
     void SyncBonus(const Chip& chip);
     void SyncIce(const Chip& chip);
 

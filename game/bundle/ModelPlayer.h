@@ -22,6 +22,9 @@ namespace Petalwork {
 
 class ModelPlayer {
 public:
+    // The range id of all the model's frames, the one a model plays until it is given ranges of its own.
+    static constexpr int wholeModel = -1;
+
     // A clone of `prototype` listed with `models` in `camera` at `depth`, its current matrix kept as its
     // base; null without a prototype. The caller owns it (delete through the manager's deleter).
     static VantoranEngine::Model* CloneAt(VantoranEngine::ModelManager& models, const VantoranEngine::Model* prototype,

@@ -11,49 +11,59 @@
 namespace Petalwork {
 
 namespace ModelFlag = VantoranEngine::ModelFlag;
+using P = ModelPlayer;
 
-FlowerScreen::FlowerScreen(VantoranEngine::Engine* engine, const VantoranEngine::Model* prototype)
-    : models(engine->modelManager.get())
+namespace {
+
+VantoranEngine::OwnedModel CloneOf(VantoranEngine::Engine* engine, const VantoranEngine::Model* prototype)
 {
     if (prototype == nullptr)
+        return nullptr;
+    VantoranEngine::ModelManager& models = *engine->modelManager;
+    return models.Own(models.CloneModel(prototype, engine->guiManager->GetCamera(), 0));
+}
+
+} // namespace
+
+FlowerScreen::FlowerScreen(VantoranEngine::Engine* engine, const VantoranEngine::Model* prototype)
+    : FlowerScreen(CloneOf(engine, prototype), depth)
+{
+}
+
+FlowerScreen::FlowerScreen(VantoranEngine::Engine* engine, const std::string& fileName, float modelDepth)
+    : FlowerScreen(engine->modelManager->Own(
+                       engine->modelManager->LoadModel(fileName, engine->guiManager->GetCamera(), 0)),
+                   modelDepth)
+{
+}
+
+FlowerScreen::FlowerScreen(VantoranEngine::OwnedModel model_, float modelDepth) : model(std::move(model_))
+{
+    if (model == nullptr)
         return;
-    model = models->Own(models->CloneModel(prototype, engine->guiManager->GetCamera(), 0));
-    ModelPlayer::PutInGuiClass(model.get());
-    if (model->animationControl != nullptr) {
-        model->animationControl->AddAnimation(appearAnimation, 0, 15);
-        model->animationControl->AddAnimation(disappearAnimation, 15, 30);
-    }
-    model->depth = depth;
-    model->flags &= ~ModelFlag::active;
+    P::PutInGuiClass(model.get());
+    P::AddRange(model.get(), appearAnimation, 0, 15);
+    P::AddRange(model.get(), disappearAnimation, 15, 30);
+    model->depth = modelDepth;
+    P::SetDrawn(model.get(), false);
 }
 
 FlowerScreen::~FlowerScreen() = default;
 
 void FlowerScreen::SetDrawn(bool drawn)
 {
-    if (model == nullptr)
-        return;
-    if (drawn)
-        model->flags |= ModelFlag::active;
-    else
-        model->flags &= ~ModelFlag::active;
+    P::SetDrawn(model.get(), drawn);
 }
 
 bool FlowerScreen::IsDrawn() const
 {
-    return model != nullptr && (model->flags & ModelFlag::active) != 0;
+    return P::IsDrawn(model.get());
 }
 
 void FlowerScreen::Play(int animation)
 {
     current = animation;
-    if (model != nullptr && model->animationControl != nullptr) {
-        VantoranEngine::AnimationControl& control = *model->animationControl;
-        control.currentId = animation;
-        control.time = 0.0f;
-        control.loop = 0;
-        control.play = 1;
-    }
+    P::Restart(model.get(), animation, true);
 }
 
 bool FlowerScreen::IsPlaying() const

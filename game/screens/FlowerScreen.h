@@ -1,19 +1,22 @@
 #pragma once
-// FlowerScreen: the level-complete and stage-complete overlays' own clone of the bundle's flower-screen
-// model: animation 0 (frames 0-15) closes the screen with flowers, animation 1 (frames 15-30) opens it.
+// FlowerScreen: a screen's own flower-screen model, which closes over the screen with flowers
+// (animation 0, frames 0-15) and opens again (animation 1, frames 15-30). The level-complete and
+// stage-complete overlays clone the bundle's model; the level-loading screen reads the file itself.
 //
 // Rules:
-// - The clone is drawn in the GUI class at depth -1000 (over the board and panel) and starts hidden.
+// - The model is drawn in the GUI class at the depth its owner gives (the overlays': -1000, over the
+//   board and panel) and starts hidden.
 // - A model whose frames the engine does not play (the box that stands in for a missing file, or no
-//   prototype at all) ends each animation at once, so the overlays never wait on it.
+//   prototype at all) ends each animation at once, so its owner never waits on it.
 // - Main thread only.
 
 #include "engine/render/ModelDeleter.h"
 
+#include <string>
+
 namespace VantoranEngine {
 class Engine;
 class Model;
-class ModelManager;
 } // namespace VantoranEngine
 
 namespace GameFramework {
@@ -24,11 +27,14 @@ namespace Petalwork {
 
 class FlowerScreen {
 public:
-    static constexpr int appearAnimation = 0;    // frames 0-15
-    static constexpr int disappearAnimation = 1; // frames 15-30
-    static constexpr float depth = -1000.0f;
+    static constexpr int appearAnimation = 0;    // frames 0-15: closes over the screen
+    static constexpr int disappearAnimation = 1; // frames 15-30: opens again
+    static constexpr float depth = -1000.0f;     // the overlays'
 
+    // A clone of `prototype` at the overlays' depth; no model without a prototype.
     FlowerScreen(VantoranEngine::Engine* engine, const VantoranEngine::Model* prototype);
+    // The model in `fileName` (the engine's box when the file is missing) at `modelDepth`.
+    FlowerScreen(VantoranEngine::Engine* engine, const std::string& fileName, float modelDepth);
     ~FlowerScreen();
 
     FlowerScreen(const FlowerScreen&) = delete;
@@ -42,10 +48,13 @@ public:
     void Appear(GameFramework::SoundPlayer* soundPlayer);
     int GetCurrentAnimation() const { return current; }
     bool IsPlaying() const;
+    // The animation is the one last played and plays no longer.
+    bool HasEnded(int animation) const { return current == animation && !IsPlaying(); }
     VantoranEngine::Model* GetModel() const { return model.get(); }
 
 private:
-    VantoranEngine::ModelManager* models;
+    FlowerScreen(VantoranEngine::OwnedModel model, float modelDepth);
+
     VantoranEngine::OwnedModel model; // null without prototype
     int current = appearAnimation;
 };

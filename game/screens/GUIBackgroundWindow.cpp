@@ -3,10 +3,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/TimerManager.h"
 #include "engine/render/AnimationControl.h"
+#include "engine/render/Color.h"
 #include "engine/render/Matrix4.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelManager.h"
-#include "engine/render/VertexBuffer.h"
 #include "engine/render/gui/GUIManager.h"
 #include "game/bundle/ModelPlayer.h"
 #include "game/bundle/GameData.h"
@@ -18,7 +18,6 @@
 namespace Petalwork {
 
 using VantoranEngine::Model;
-namespace ModelFlag = VantoranEngine::ModelFlag;
 
 namespace {
 
@@ -52,7 +51,7 @@ GUIBackgroundWindow::~GUIBackgroundWindow() = default;
 
 bool GUIBackgroundWindow::IsLogoShown() const
 {
-    return (logoModel->flags & ModelFlag::active) != 0;
+    return ModelPlayer::IsDrawn(logoModel.get());
 }
 
 void GUIBackgroundWindow::PlaceLogo()
@@ -77,26 +76,15 @@ void GUIBackgroundWindow::Update()
     const float newAlpha = fadingOut ? 1.0f - progress : progress;
     if (std::fabs(newAlpha - alpha) > alphaEpsilon) {
         alpha = newAlpha;
-        if (logoModel->vertexBuffer != nullptr)
-            logoModel->vertexBuffer->SetColor({1.0f, 1.0f, 1.0f, alpha});
+        ModelPlayer::Tint(logoModel.get(), {1.0f, 1.0f, 1.0f, alpha});
     }
     if (fadingOut && alpha < alphaEpsilon)
         ModelPlayer::SetDrawn(logoModel.get(), false);
 }
 
-void GUIBackgroundWindow::PlacePath(int animation, bool playing)
-{
-    if (VantoranEngine::AnimationControl* path = pathModel->animationControl.get()) {
-        path->currentId = animation;
-        path->time = 0.0f;
-        path->loop = 0;
-        path->play = playing ? 1 : 0;
-    }
-}
-
 void GUIBackgroundWindow::Reset()
 {
-    PlacePath(arrivalAnimation, true);
+    ModelPlayer::Restart(pathModel.get(), arrivalAnimation, true);
     ModelPlayer::SetDrawn(logoModel.get(), true);
     PlaceLogo();
     fadingOut = false;
@@ -106,14 +94,14 @@ void GUIBackgroundWindow::Reset()
 
 void GUIBackgroundWindow::Leave()
 {
-    PlacePath(departureAnimation, true);
+    ModelPlayer::Restart(pathModel.get(), departureAnimation, true);
     fadingOut = true;
     fadeTime = 0.0f;
 }
 
 void GUIBackgroundWindow::Remove()
 {
-    PlacePath(arrivalAnimation, false);
+    ModelPlayer::Restart(pathModel.get(), arrivalAnimation, false);
     ModelPlayer::SetDrawn(logoModel.get(), false);
     fadeTime = 0.0f;
     alpha = 0.0f;

@@ -51,7 +51,6 @@ public:
     float fadeSpeed = defaultFadeSpeed;
 
 private:
-    void PlacePath(int animation, bool playing);
     void PlaceLogo();
 
     VantoranEngine::Engine* engine;

@@ -1,39 +1,24 @@
 #include "game/screens/GUIGameLogicLoadingWindow.h"
 
 #include "engine/core/Engine.h"
-#include "engine/render/AnimationControl.h"
-#include "engine/render/Model.h"
-#include "engine/render/ModelManager.h"
 #include "engine/render/gui/GUIManager.h"
 #include "framework/SoundPlayer.h"
-#include "game/bundle/ModelPlayer.h"
 #include "game/screens/GUIWindowShown.h"
 
 namespace Petalwork {
 
 using VantoranEngine::GUIWindow;
-using VantoranEngine::Model;
-namespace ModelFlag = VantoranEngine::ModelFlag;
 
 GUIGameLogicLoadingWindow::GUIGameLogicLoadingWindow(VantoranEngine::Engine* engine,
                                                      GameFramework::SoundPlayer* soundPlayer)
-    : GUILoadingWindowBase(engine), gui(engine->guiManager.get()), models(engine->modelManager.get()),
-      soundPlayer(soundPlayer)
+    : GUILoadingWindowBase(engine), gui(engine->guiManager.get()),
+      flowerScreen(engine, "gui\\stage_screen\\models\\flower_screen.mlf", modelDepth), soundPlayer(soundPlayer)
 {
     marker = gui->CreateUntexturedWindow(GUIWindow::Tier20, {0.0f, 0.0f}, {0.0f, 0.0f}, nullptr);
-    flowerScreen = models->Own(models->LoadModel("gui\\stage_screen\\models\\flower_screen.mlf", gui->GetCamera(), 0));
-    ModelPlayer::PutInGuiClass(flowerScreen.get());
-    flowerScreen->flags &= ~ModelFlag::active;
-    if (flowerScreen->animationControl != nullptr) {
-        flowerScreen->animationControl->AddAnimation(closeAnimation, 0, 15);
-        flowerScreen->animationControl->AddAnimation(openAnimation, 15, 30);
-    }
-    flowerScreen->depth = modelDepth;
 }
 
 GUIGameLogicLoadingWindow::~GUIGameLogicLoadingWindow()
 {
-    flowerScreen.reset();
     gui->DeleteWindow(marker);
 }
 
@@ -42,45 +27,19 @@ bool GUIGameLogicLoadingWindow::IsUp() const
     return marker->visible;
 }
 
-bool GUIGameLogicLoadingWindow::IsModelDrawn() const
-{
-    return (flowerScreen->flags & ModelFlag::active) != 0;
-}
-
-bool GUIGameLogicLoadingWindow::HasStopped(int id) const
-{
-    // A model whose frames the engine does not play (the box that stands in for a missing file) ends
-    // each animation at once, so the level still loads.
-    const VantoranEngine::AnimationControl* animation = flowerScreen->animationControl.get();
-    const bool animated = animation != nullptr && animation->frameCount > 1 &&
-                          (flowerScreen->flags & (ModelFlag::morphFrames | ModelFlag::skinned)) != 0;
-    return currentAnimation == id && (!animated || animation->play == 0);
-}
-
-void GUIGameLogicLoadingWindow::PlayAnimation(int id)
-{
-    currentAnimation = id;
-    if (VantoranEngine::AnimationControl* animation = flowerScreen->animationControl.get()) {
-        animation->currentId = id;
-        animation->time = 0.0f;
-        animation->loop = 0;
-        animation->play = 1;
-    }
-}
-
 void GUIGameLogicLoadingWindow::Show(GameFramework::DataKeeper* data)
 {
     GUILoadingWindowBase::Show(data);
     SetShown(marker, true);
     phase = Phase::Closing;
-    flowerScreen->flags |= ModelFlag::active;
+    flowerScreen.SetDrawn(true);
     if (skip) {
         // The screen is covered already (the level-complete overlay closed its own flower screen):
         // load at once and open over the new level.
-        PlayAnimation(openAnimation);
+        flowerScreen.Play(openAnimation);
         RunLoading();
     } else {
-        PlayAnimation(closeAnimation);
+        flowerScreen.Play(closeAnimation);
     }
 }
 
@@ -96,8 +55,8 @@ void GUIGameLogicLoadingWindow::Update()
 {
     GUILoadingWindowBase::Update();
     // Also while the screen is down: the opened flower screen goes once it has finished over the level.
-    if (IsModelDrawn() && HasStopped(openAnimation))
-        flowerScreen->flags &= ~ModelFlag::active;
+    if (flowerScreen.IsDrawn() && flowerScreen.HasEnded(openAnimation))
+        flowerScreen.SetDrawn(false);
     if (!marker->visible)
         return;
     if (skip) {
@@ -115,8 +74,8 @@ void GUIGameLogicLoadingWindow::Update()
         phase = Phase::Closing;
         RunLoading();
     }
-    if (HasStopped(closeAnimation)) {
-        PlayAnimation(openAnimation);
+    if (flowerScreen.HasEnded(closeAnimation)) {
+        flowerScreen.Play(openAnimation);
         phase = Phase::ClosedFirstFrame;
     }
 }

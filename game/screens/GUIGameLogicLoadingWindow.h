@@ -1,7 +1,6 @@
 #pragma once
-// GUIGameLogicLoadingWindow: the level-loading screen. A flower-screen model closes over the screen
-// (animation 0, frames 0-15), the level's resources load behind it, and it opens again over the new
-// level (animation 1, frames 15-30), after which the model is hidden.
+// GUIGameLogicLoadingWindow: the level-loading screen. Its flower screen closes over the screen, the
+// level's resources load behind it, and it opens again over the new level, after which it is hidden.
 //
 // Rules:
 // - The screen is "up" while its marker window is visible; the model outlives Hide and finishes
@@ -15,14 +14,13 @@
 //   Hide clears the flag, so a later Show without it takes the normal path.
 // - Main thread only.
 
-#include "engine/render/ModelDeleter.h"
 #include "framework/GUILoadingWindowBase.h"
+#include "game/screens/FlowerScreen.h"
 
 namespace VantoranEngine {
 class GUIManager;
 class GUIWindow;
 class Model;
-class ModelManager;
 } // namespace VantoranEngine
 
 namespace GameFramework {
@@ -33,8 +31,8 @@ namespace Petalwork {
 
 class GUIGameLogicLoadingWindow : public GameFramework::GUILoadingWindowBase {
 public:
-    static constexpr int closeAnimation = 0;  // frames 0-15
-    static constexpr int openAnimation = 1;   // frames 15-30
+    static constexpr int closeAnimation = FlowerScreen::appearAnimation;
+    static constexpr int openAnimation = FlowerScreen::disappearAnimation;
     static constexpr float modelDepth = -10000.0f; // over everything
 
     enum class Phase : int32_t { Closing = 0, ClosedFirstFrame = 1, ClosedSecondFrame = 2 };
@@ -48,22 +46,16 @@ public:
 
     bool IsUp() const;
     Phase GetPhase() const { return phase; }
-    VantoranEngine::Model* GetFlowerScreen() const { return flowerScreen.get(); }
+    VantoranEngine::Model* GetFlowerScreen() const { return flowerScreen.GetModel(); }
 
     bool skip = false; // set by the game object before Show
 
 private:
-    void PlayAnimation(int id);
-    bool IsModelDrawn() const;
-    bool HasStopped(int id) const;
-
     VantoranEngine::GUIManager* gui;
     VantoranEngine::GUIWindow* marker = nullptr; // owned through the GUI manager's list
-    VantoranEngine::ModelManager* models;
-    VantoranEngine::OwnedModel flowerScreen; // listed with the model manager
+    FlowerScreen flowerScreen;
     GameFramework::SoundPlayer* soundPlayer;
     Phase phase = Phase::Closing;
-    int currentAnimation = closeAnimation; // the flower screen's animation id last started
 };
 
 } // namespace Petalwork

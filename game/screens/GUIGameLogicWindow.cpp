@@ -44,7 +44,6 @@ using VantoranEngine::Model;
 using VantoranEngine::ParticleSystem;
 using VantoranEngine::Vector2;
 using VantoranEngine::Vector3;
-namespace ModelFlag = VantoranEngine::ModelFlag;
 
 namespace {
 
@@ -164,7 +163,7 @@ Model* GUIGameLogicWindow::ClonePanelModel(const Model* prototype, float depth)
         return nullptr;
     Model* model = models->CloneModel(prototype, gui->GetCamera(), 0);
     ModelPlayer::PutInGuiClass(model);
-    model->flags &= ~ModelFlag::active;
+    ModelPlayer::SetDrawn(model, false);
     model->depth = depth;
     return model;
 }
@@ -208,16 +207,6 @@ void GUIGameLogicWindow::StartEffectAt(ParticleSystem* effect, const Model* at)
     }
     effect->position = WorldCentre(at);
     effect->emitting = 1;
-}
-
-void GUIGameLogicWindow::SetModelDrawn(Model* model, bool drawn) const
-{
-    if (model == nullptr)
-        return;
-    if (drawn)
-        model->flags |= ModelFlag::active;
-    else
-        model->flags &= ~ModelFlag::active;
 }
 
 std::u16string GUIGameLogicWindow::GoalText(GameFramework::LevelKind goalKind, uint32_t count, uint32_t goal)
@@ -321,15 +310,15 @@ void GUIGameLogicWindow::Hide()
 void GUIGameLogicWindow::HideEverything()
 {
     for (Model* model : {body, bar, line, goalIcon, flowerIcon})
-        SetModelDrawn(model, false);
+        ModelPlayer::SetDrawn(model, false);
     for (GUIWindow* window : {root, scoreWindow, goalWindow, captionWindow, basketTextWindow})
         SetShown(window, false);
     if (menuButton != nullptr)
         SetShown(menuButton, false);
     for (Model* icon : lifeIcons)
-        SetModelDrawn(icon, false);
+        ModelPlayer::SetDrawn(icon, false);
     for (Model* mark : levelMarks)
-        SetModelDrawn(mark, false);
+        ModelPlayer::SetDrawn(mark, false);
 }
 
 void GUIGameLogicWindow::SetActive(bool flag)
@@ -342,12 +331,12 @@ void GUIGameLogicWindow::SetActive(bool flag)
         return;
     }
     slideMode = SlideMode::SlidingIn;
-    SetModelDrawn(body, true);
-    SetModelDrawn(bar, true);
+    ModelPlayer::SetDrawn(body, true);
+    ModelPlayer::SetDrawn(bar, true);
     const bool known = Progress() != nullptr;
     const bool targetGoal = known && Progress()->goalKind == GameFramework::LevelKind::TargetFlowers;
-    SetModelDrawn(goalIcon, known && !targetGoal);
-    SetModelDrawn(flowerIcon, targetGoal);
+    ModelPlayer::SetDrawn(goalIcon, known && !targetGoal);
+    ModelPlayer::SetDrawn(flowerIcon, targetGoal);
     for (GUIWindow* window : {root, scoreWindow, goalWindow, captionWindow, basketTextWindow})
         SetShown(window, true);
     if (menuButton != nullptr)
@@ -355,10 +344,10 @@ void GUIGameLogicWindow::SetActive(bool flag)
     if (parts.level != nullptr) {
         const size_t visible = VisibleMarks();
         for (size_t i = 0; i < levelMarks.size(); ++i)
-            SetModelDrawn(levelMarks[i], i < visible);
+            ModelPlayer::SetDrawn(levelMarks[i], i < visible);
     }
     for (Model* icon : lifeIcons)
-        SetModelDrawn(icon, true);
+        ModelPlayer::SetDrawn(icon, true);
 }
 
 std::vector<Model*> GUIGameLogicWindow::LowerModels() const
@@ -457,7 +446,7 @@ void GUIGameLogicWindow::QueueScoreAndGoal()
     for (Model* model : {bar, line})
         if (model != nullptr && model->animationControl != nullptr)
             model->animationControl->time = fraction;
-    SetModelDrawn(line, progress->count > 0 && progress->count < progress->goal);
+    ModelPlayer::SetDrawn(line, progress->count > 0 && progress->count < progress->goal);
     const bool effectShown = goalEffect != nullptr && goalEffect->spriteGroup != nullptr &&
                              goalEffect->spriteGroup->IsShown();
     if (progress->done && goalEffect != nullptr && !effectShown)
@@ -482,11 +471,11 @@ void GUIGameLogicWindow::QueueBasketCounts()
         const Basket* basket = entry.basket.get();
         if (basket == nullptr)
             continue;
-        const std::vector<Model*>& sheets = basket->GetSheets();
+        const std::vector<VantoranEngine::OwnedModel>& sheets = basket->GetSheets();
         for (size_t i = 0; i < basket->order.size() && i < sheets.size(); ++i) {
             const BasketOrderEntry& order = basket->order[i];
-            const Model* sheet = sheets[i];
-            if (!order.open || sheet == nullptr || (sheet->flags & ModelFlag::active) == 0)
+            const Model* sheet = sheets[i].get();
+            if (!order.open || !ModelPlayer::IsDrawn(sheet))
                 continue;
             VantoranEngine::BoundingBox box;
             sheet->ComputeBoundingBox(box, true);
@@ -527,7 +516,7 @@ void GUIGameLogicWindow::RebuildLivesAndMarks()
         lifeRest.push_back(lifeIcons[i]->worldMatrix);
         // In play the icons stand where the lower group stands now.
         lifeIcons[i]->SetWorldMatrix(Translated(lifeRest[i], 0.0f, -slideOffset));
-        SetModelDrawn(lifeIcons[i], root->visible);
+        ModelPlayer::SetDrawn(lifeIcons[i], root->visible);
     }
 
     const size_t visible = VisibleMarks();
@@ -540,7 +529,7 @@ void GUIGameLogicWindow::RebuildLivesAndMarks()
         const size_t which = won ? 1 : 0;
         if (which < materials.size() && materials[which] != nullptr)
             mark->SetShaderDescriptor(*materials[which]);
-        SetModelDrawn(mark, i < visible && root->visible);
+        ModelPlayer::SetDrawn(mark, i < visible && root->visible);
     }
     if (markTaken && levelsWon > 0) {
         const size_t index = std::min<size_t>(levelsWon - 1, levelMarks.size() - 1);

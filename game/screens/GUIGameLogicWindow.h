@@ -130,7 +130,6 @@ private:
     void DeleteEffect(VantoranEngine::ParticleSystem*& effect);
     static void StopEffect(VantoranEngine::ParticleSystem* effect);
     static void StartEffectAt(VantoranEngine::ParticleSystem* effect, const VantoranEngine::Model* at);
-    void SetModelDrawn(VantoranEngine::Model* model, bool drawn) const;
     void HideEverything();
     std::vector<VantoranEngine::Model*> LowerModels() const;
     size_t VisibleMarks() const;

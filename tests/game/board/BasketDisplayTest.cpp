@@ -115,8 +115,8 @@ TEST_F(BasketDisplayTest, BothConveyorsShowTheirOrdersAndAFilledBasketFliesAway)
     for (const Basket* b : {left, right}) {
         const auto body = ModelPlayer::Box(b->GetBody()).centre;
         EXPECT_GT(At(body.x, body.y), 60) << (b->left ? "left" : "right") << " body at " << body.x << "," << body.y;
-        const auto icon = ModelPlayer::Box(b->GetIcons()[0]).centre;
-        EXPECT_TRUE(ModelPlayer::IsDrawn(b->GetIcons()[0]));
+        const auto icon = ModelPlayer::Box(b->GetIcons()[0].get()).centre;
+        EXPECT_TRUE(ModelPlayer::IsDrawn(b->GetIcons()[0].get()));
         EXPECT_GT(At(icon.x, icon.y), 60) << "icon at " << icon.x << "," << icon.y;
     }
 

@@ -46,8 +46,8 @@ TEST_F(BasketTest, AppearanceRunsBodyLabelAndEntriesInTurn)
     ASSERT_EQ(basket->GetEntryCount(), 2);
     EXPECT_TRUE(ModelPlayer::IsDrawn(basket->GetBody()));
     EXPECT_FALSE(ModelPlayer::IsDrawn(basket->GetLabel()));
-    EXPECT_TRUE(ModelPlayer::IsDrawn(basket->GetSheets()[0])); // sheets from the moment the order is set
-    EXPECT_FALSE(ModelPlayer::IsDrawn(basket->GetIcons()[0]));
+    EXPECT_TRUE(ModelPlayer::IsDrawn(basket->GetSheets()[0].get())); // sheets from the moment the order is set
+    EXPECT_FALSE(ModelPlayer::IsDrawn(basket->GetIcons()[0].get()));
 
     // Body appear: 4 frames at 30 per second; label after 0.3 s; label appear 2 frames; entries 0.2 s apart.
     const float waiting = RunMotion(*basket, [&] { return ModelPlayer::IsLooping(basket->GetBody(), 1); });
@@ -57,12 +57,12 @@ TEST_F(BasketTest, AppearanceRunsBodyLabelAndEntriesInTurn)
     const float first = RunMotion(*basket, [&] { return basket->order[0].open; });
     EXPECT_NEAR(first, 1.0f / 30.0f + 0.2f, 3 * dt);
     EXPECT_FALSE(basket->order[1].open);
-    EXPECT_TRUE(ModelPlayer::IsDrawn(basket->GetIcons()[0]));
+    EXPECT_TRUE(ModelPlayer::IsDrawn(basket->GetIcons()[0].get()));
     const float second = RunMotion(*basket, [&] { return basket->order[1].open; });
     EXPECT_NEAR(second, 0.2f, 2 * dt);
-    RunMotion(*basket, [&] { return ModelPlayer::IsLooping(basket->GetIcons()[1], 1); }, 50);
+    RunMotion(*basket, [&] { return ModelPlayer::IsLooping(basket->GetIcons()[1].get(), 1); }, 50);
     EXPECT_TRUE(ModelPlayer::IsLooping(basket->GetLabel(), 1));
-    EXPECT_TRUE(ModelPlayer::IsLooping(basket->GetSheets()[1], 1));
+    EXPECT_TRUE(ModelPlayer::IsLooping(basket->GetSheets()[1].get(), 1));
 }
 
 TEST_F(BasketTest, ConveyorSpeedRunsFromStartToEndSpeedMinusThePenalty)
@@ -132,7 +132,7 @@ TEST_F(BasketTest, AtTheConveyorEndTheEndAnimationsRunAndTheLabelBlinks)
     EXPECT_TRUE(basket->reachedEnd);
     EXPECT_LT(t, 60.0f);
     EXPECT_TRUE(ModelPlayer::IsCurrent(basket->GetLabel(), 2));
-    EXPECT_TRUE(ModelPlayer::IsCurrent(basket->GetSheets()[0], 2));
+    EXPECT_TRUE(ModelPlayer::IsCurrent(basket->GetSheets()[0].get(), 2));
     const bool toggle = basket->blinkToggle;
     for (int i = 0; i < 6; ++i) // 2 phase units per second: a flip within 0.6 s
         basket->UpdateMotion(nullptr, 0.0f, false, 0.0f, 0.1f);

@@ -26,7 +26,10 @@ struct RecordingSounds : SoundSink {
 };
 
 
-bool Drawn(const Model* model) { return model && (model->flags & VantoranEngine::ModelFlag::active) != 0; }
+bool Drawn(const VantoranEngine::OwnedModel& model)
+{
+    return model && (model->flags & VantoranEngine::ModelFlag::active) != 0;
+}
 
 class CellDisplayTest : public BoardScene {
 protected:

@@ -202,7 +202,7 @@ protected:
         const ChipModels* models = chips->ModelsOf(chip);
         ASSERT_NE(models, nullptr);
         ASSERT_NE(models->main, nullptr);
-        EXPECT_TRUE(P::IsDrawn(models->main));
+        EXPECT_TRUE(P::IsDrawn(models->main.get()));
         EXPECT_NEAR(models->main->worldMatrix[3], at.x, 0.5f);
         EXPECT_NEAR(models->main->worldMatrix[7], at.y, 0.5f);
     }

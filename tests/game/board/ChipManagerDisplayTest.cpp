@@ -30,6 +30,15 @@ using P = ModelPlayer;
 
 namespace {
 
+// The chip's ice cubes as plain pointers, to see that the same cubes stay.
+std::vector<VantoranEngine::Model*> IceOf(const ChipModels& models)
+{
+    std::vector<VantoranEngine::Model*> cubes;
+    for (const VantoranEngine::OwnedModel& cube : models.ice)
+        cubes.push_back(cube.get());
+    return cubes;
+}
+
 struct OneBasket : ChipManagerLogic::HornBaskets {
     std::optional<uint64_t> HornTarget() override { return 1; }
     int PickWantedKind(uint64_t) override { return 2; }
@@ -100,7 +109,7 @@ TEST_F(ChipManagerDisplayTest, ACollectedFrozenChipStaysWhileItsIceBreaksAndLeav
     const ChipModels* models = chips->ModelsOf(logic);
     ASSERT_NE(models, nullptr);
     ASSERT_EQ(models->ice.size(), 4u);
-    const std::vector<VantoranEngine::Model*> cubes = models->ice;
+    const std::vector<VantoranEngine::Model*> cubes = IceOf(*models);
     for (const VantoranEngine::Model* cube : cubes) {
         ASSERT_NE(cube->animationControl, nullptr);
         EXPECT_TRUE(P::IsDrawn(cube));
@@ -114,7 +123,7 @@ TEST_F(ChipManagerDisplayTest, ACollectedFrozenChipStaysWhileItsIceBreaksAndLeav
     EXPECT_EQ(logic.state, ChipState::Idle);
     EXPECT_FALSE(logic.frozen);
     // The same cubes break where they are, once.
-    ASSERT_EQ(models->ice, cubes);
+    ASSERT_EQ(IceOf(*models), cubes);
     for (const VantoranEngine::Model* cube : cubes) {
         EXPECT_TRUE(P::IsDrawn(cube));
         EXPECT_TRUE(cube->animationControl->play);
@@ -149,7 +158,7 @@ TEST_F(ChipManagerDisplayTest, ACollectedFrozenChipStaysWhileItsIceBreaksAndLeav
     EXPECT_FALSE(logic.remove);
     EXPECT_EQ(logic.position.x, at.x);
     EXPECT_EQ(logic.position.y, at.y);
-    EXPECT_TRUE(P::IsDrawn(models->main));
+    EXPECT_TRUE(P::IsDrawn(models->main.get()));
 }
 
 TEST_F(ChipManagerDisplayTest, TheHornsParticlesGoWithTheHornWhileItIsShown)
@@ -203,7 +212,7 @@ TEST_F(ChipManagerDisplayTest, ABonusChipWearsItsKindsOverlayPlayingFromItsOwnRa
     ASSERT_NE(ma->bonus, nullptr);
     ASSERT_NE(mb->bonus, nullptr);
     const VantoranEngine::Model* volume = bundle->bonusChipModels[0];
-    for (const VantoranEngine::Model* overlay : {ma->bonus, mb->bonus}) {
+    for (const VantoranEngine::Model* overlay : {ma->bonus.get(), mb->bonus.get()}) {
         EXPECT_EQ(overlay->name, volume->name);
         EXPECT_TRUE(P::IsDrawn(overlay));
         EXPECT_FLOAT_EQ(overlay->depth, Chip::bonusDepth);

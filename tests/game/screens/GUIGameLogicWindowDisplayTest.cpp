@@ -164,7 +164,7 @@ TEST_F(GUIGameLogicWindowDisplayTest, ALevelInPlayShowsTheBoardBothConveyorsAndT
     for (const BasketProgress::Entry& entry : level->GetBasketProgress().GetBaskets())
         for (size_t i = 0; i < entry.basket->order.size() && i < entry.basket->GetSheets().size(); ++i) {
             BasketOrderEntry& order = entry.basket->order[i];
-            const VantoranEngine::Model* sheet = entry.basket->GetSheets()[i];
+            const VantoranEngine::Model* sheet = entry.basket->GetSheets()[i].get();
             if (!order.open || (sheet->flags & VantoranEngine::ModelFlag::active) == 0)
                 continue;
             order.shownCount = sheets.empty() ? 0 : 12;
