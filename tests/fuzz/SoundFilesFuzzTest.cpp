@@ -55,7 +55,11 @@ std::vector<uint8_t> Wav(const std::vector<uint8_t>& pcm, uint16_t channels, uin
         out.push_back(static_cast<uint8_t>(v & 0xFF));
         out.push_back(static_cast<uint8_t>(v >> 8));
     };
-    auto tag = [&](const char* text) { out.insert(out.end(), text, text + 4); };
+    // Byte by byte: GCC 12 at -O2 takes a range insert into this growing vector for an overflow.
+    auto tag = [&](const char* text) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<uint8_t>(text[i]));
+    };
     tag("RIFF");
     u32(static_cast<uint32_t>(36 + pcm.size()));
     tag("WAVE");
