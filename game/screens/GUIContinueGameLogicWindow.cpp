@@ -97,8 +97,8 @@ void GUIContinueGameLogicWindow::QueueQuestion()
     const float x0 = frame->size.x / 2.0f - (w1 + wp + wq) / 2.0f;
     frame->AddTextByKey({x0, questionY}, FadeColour(), VantoranEngine::textAtPosition, questionFont, questionKey, -1,
                         VantoranEngine::fontOwnSize);
-    AddFrameText({x0 + w1, questionY}, 0, positionFont, positionText);
-    AddFrameText({x0 + w1 + wp, questionY}, 0, questionFont, u"?");
+    AddFrameText({x0 + w1, questionY}, VantoranEngine::textAtPosition, positionFont, positionText);
+    AddFrameText({x0 + w1 + wp, questionY}, VantoranEngine::textAtPosition, questionFont, u"?");
 }
 
 } // namespace Petalwork

@@ -15,7 +15,8 @@ public:
     ~GUIExitWindow() override;
 
     void Update() override;
-    // returnCode: 1, 2 or 3, handed back by "no"; any other code makes "no" do nothing.
+    // returnCode: BackToWelcome, BackToMainMenu or BackToNewProfile, handed back by "no"; any other code
+    // makes "no" do nothing.
     void Show(int32_t returnCode) override;
     void Hide() override;
 

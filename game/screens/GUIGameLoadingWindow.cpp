@@ -77,7 +77,7 @@ void GUIGameLoadingWindow::Update()
             RunLoading();
     }
     picture->AddTextByKey({0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, textAlpha}, VantoranEngine::textCentredBothWays, textFont,
-                          "LOADING", -1, -1.0f);
+                          "LOADING", -1, VantoranEngine::fontOwnSize);
 }
 
 } // namespace Petalwork

@@ -48,7 +48,6 @@ using VantoranEngine::Vector3;
 namespace {
 
 constexpr uint32_t panelWindowFlags = GUIWindow::Tier20;
-constexpr uint32_t alignLeft = 0;
 const Color white{1.0f, 1.0f, 1.0f, 1.0f};
 const Color yellow{1.0f, 1.0f, 0.0f, 1.0f};
 constexpr int32_t statisticsFont = 0;
@@ -482,8 +481,8 @@ void GUIGameLogicWindow::QueueBasketCounts()
             const std::u16string text = BasketCountText(order.shownCount);
             const float width = font != nullptr ? font->GetTextWidth(text, VantoranEngine::fontOwnSize) : 0.0f;
             const float centreX = (box.min.x + box.max.x) / 2.0f;
-            basketTextWindow->AddText({centreX - width / 2.0f, box.min.y}, white, alignLeft, basketCountFont, text,
-                                      VantoranEngine::fontOwnSize);
+            basketTextWindow->AddText({centreX - width / 2.0f, box.min.y}, white, VantoranEngine::textAtPosition,
+                                      basketCountFont, text, VantoranEngine::fontOwnSize);
         }
     }
 }
@@ -546,7 +545,7 @@ void GUIGameLogicWindow::QueueCentred(const std::u16string& text, int32_t fontId
     const float height = size >= 0.0f ? size : (font != nullptr ? font->size : 0.0f);
     const float width = font != nullptr ? font->GetTextWidth(text, size) : 0.0f;
     root->AddText({centre.x - width / 2.0f, centre.y - height / 2.0f}, {colour.r, colour.g, colour.b, alpha},
-                  alignLeft, fontId, text, size);
+                  VantoranEngine::textAtPosition, fontId, text, size);
 }
 
 std::u16string GUIGameLogicWindow::BasketCountText(int shownCount)
@@ -591,7 +590,7 @@ void GUIGameLogicWindow::QueueStatistics()
                           {"MODELS_COUNT", models->drawnModelCount, 564.0f},
                           {"TRIANGLES_COUNT", models->drawnTriangleTotal, 548.0f}};
     for (const Line& entry : lines)
-        root->AddText({8.0f, entry.y}, white, alignLeft, statisticsFont,
+        root->AddText({8.0f, entry.y}, white, VantoranEngine::textAtPosition, statisticsFont,
                       textManager->GetText(entry.key) + u": " + VantoranEngine::UIntToWideString(entry.value),
                       VantoranEngine::fontOwnSize);
 }

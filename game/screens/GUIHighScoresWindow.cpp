@@ -81,7 +81,8 @@ void GUIHighScoresWindow::Update()
         const int32_t font = isMarked ? markedFont : entryFont;
         const VantoranEngine::Color colour = FadeColour();
         textWindow->AddText({placeX, y}, colour, VantoranEngine::textAtPosition, font,
-                            VantoranEngine::UIntToWideString(static_cast<unsigned>(i) + 1) + u".", -1.0f);
+                            VantoranEngine::UIntToWideString(static_cast<unsigned>(i) + 1) + u".",
+                            VantoranEngine::fontOwnSize);
         textWindow->AddText({nameX, y}, colour, VantoranEngine::textAtPosition, font, entries[i]->name,
                             VantoranEngine::fontOwnSize);
         textWindow->AddText({scoreX, y}, colour, VantoranEngine::textAtPosition, font,

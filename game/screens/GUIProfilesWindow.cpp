@@ -133,7 +133,8 @@ void GUIProfilesWindow::Update()
             selectedRow = rows[i];
         rows[i]->SetEnabled(!selected);
         rows[i]->AddText({0.0f, 0.0f}, FadeColour(), VantoranEngine::textCentredBothWays,
-                         rows[i]->hovered || selected ? selectedRowFont : rowFont, name, -1.0f);
+                         rows[i]->hovered || selected ? selectedRowFont : rowFont, name,
+                         VantoranEngine::fontOwnSize);
     }
     if (selectedRow != nullptr) {
         selectionFrame->position = {(frame->size.x - selectionSize.x) / 2.0f, selectedRow->position.y - 1.0f};

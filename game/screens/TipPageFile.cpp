@@ -98,7 +98,8 @@ void TipPageFile::QueueTexts(VantoranEngine::GUIWindow* frame, const VantoranEng
         if (page.lines[j].empty())
             continue;
         frame->AddText({x, top - static_cast<float>(j + 1) * lineHeight}, {1.0f, 1.0f, 1.0f, lineAlpha},
-                       VantoranEngine::textAtPosition, lineFont, page.lines[j], -1.0f);
+                       VantoranEngine::textAtPosition, lineFont, page.lines[j],
+                       VantoranEngine::fontOwnSize);
     }
     if (!page.title.empty())
         frame->AddText({0.0f, titleY}, {1.0f, 1.0f, 1.0f, titleAlpha}, VantoranEngine::textCentredHorizontally,

@@ -6,6 +6,7 @@
 #include "engine/core/Timer.h"
 #include "engine/core/devices/Controls_DI7.h"
 #include "engine/core/devices/Window.h"
+#include "engine/core/sound/Sound.h"
 #include "engine/render/RenderSystem_D3D7.h"
 #include "engine/render/gui/GUIFont.h"
 #include "engine/render/gui/GUIFontManager.h"
@@ -144,20 +145,20 @@ TEST(GameBase, FocusLossPausesTheMusicAtOnceAndItsReturnFadesItBackIn)
     game.soundPlayer->RegisterMusic(0, game.AudioFilePath("music", "menu"), true);
     game.soundPlayer->PlayMusic(0, 0, 0.5f);
     game.Tick();
-    ASSERT_EQ(game.soundPlayer->GetMusicState(0), 0);
+    ASSERT_EQ(game.soundPlayer->GetMusicState(0), VantoranEngine::Sound::Playing);
 
     DropFocus();
     game.Tick();
     ASSERT_FALSE(game.window->HasFocus());
     EXPECT_TRUE(game.focusLost);
-    EXPECT_EQ(game.soundPlayer->GetMusicState(0), 1);
+    EXPECT_EQ(game.soundPlayer->GetMusicState(0), VantoranEngine::Sound::Paused);
     game.Tick();
-    EXPECT_EQ(game.soundPlayer->GetMusicState(0), 1);
+    EXPECT_EQ(game.soundPlayer->GetMusicState(0), VantoranEngine::Sound::Paused);
 
     Platform::Test::SetForceFocus(true);
     game.Tick();
     EXPECT_FALSE(game.focusLost);
-    EXPECT_EQ(game.soundPlayer->GetMusicState(0), 0);
+    EXPECT_EQ(game.soundPlayer->GetMusicState(0), VantoranEngine::Sound::Playing);
     const GameFramework::MusicTrack* track = game.soundPlayer->FindMusicChannel(0);
     EXPECT_EQ(track->fadeState, GameFramework::MusicFadeState::FadingIn);
     EXPECT_FLOAT_EQ(track->fadeSpeed, GameBase::focusFadeSpeed);

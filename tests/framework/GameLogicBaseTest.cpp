@@ -66,7 +66,7 @@ TEST_F(GameLogicBaseTest, ChangedIsSetOnlyWhenTheStateDiffers)
     EXPECT_EQ(logic->GetState(), LevelState::Won);
     logic->SetState(LevelState::Restart);
     EXPECT_TRUE(logic->IsChanged());
-    EXPECT_EQ(static_cast<int32_t>(logic->GetState()), 4);
+    EXPECT_EQ(logic->GetState(), LevelState::Restart);
 }
 
 TEST(ScoreKeeperTest, PointsAreTheFirstRegistrationTimesTheMultiplier)

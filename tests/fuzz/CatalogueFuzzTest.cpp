@@ -115,7 +115,8 @@ TEST_F(CatalogueFuzz, Boards)
     Fuzz::RunCases("board", Fuzz::ReadDataFiles(names), {2500, 1200, true}, [&](const std::vector<uint8_t>& bytes) {
         Fuzz::WriteBytes(folder / "data/levels/meshes/fuzz.blf", bytes);
         const Petalwork::BoardLayout layout = Petalwork::BoardLayout::Load(&files, "fuzz");
-        BoardFixtures::Board board(layout, stage, static_cast<GameFramework::LevelKind>(seed % 10), 77 + seed);
+        const auto kind = static_cast<GameFramework::LevelKind>(seed % GameFramework::levelKindCount);
+        BoardFixtures::Board board(layout, stage, kind, 77 + seed);
         board.dt = 1.0f / 30.0f;
         // A board that loads fills and comes to rest, as a level must before the player can move.
         EXPECT_GT(board.Settle(600), 0) << "board " << seed << " never comes to rest";

@@ -55,8 +55,8 @@ TEST(GameSettingsFuzz, GameAndScoreSettings)
             const std::vector<uint8_t>& bytes;
         } restore{path, originals[original]};
         const std::unique_ptr<Petalwork::GameSettings> settings = Petalwork::GameData::LoadSettings(files, log);
-        BoardFixtures::Board board(layout, stage, static_cast<GameFramework::LevelKind>(played % 10), 300 + played,
-                                   *settings);
+        const auto kind = static_cast<GameFramework::LevelKind>(played % GameFramework::levelKindCount);
+        BoardFixtures::Board board(layout, stage, kind, 300 + played, *settings);
         ++played;
         board.dt = 1.0f / 30.0f;
         // Timings are the designer's to choose: a huge but finite one (a wave spread of hours) may keep

@@ -85,7 +85,7 @@ TEST(FrontEndDialogs, TypedNameSlidingMenuAndCreditsOnTheDefaultData)
                 frames(2, update);
             }
             EXPECT_EQ(welcome.GetNameBox()->text, u"Анна");
-            int32_t result = 0;
+            int32_t result = Petalwork::GUIWelcomeWindow::None;
             Platform::Test::InjectKey(Platform::DIK_RETURN, true);
             frame([&] {
                 welcome.Update();

@@ -25,6 +25,8 @@
 #include <set>
 #include <string>
 
+using GameFramework::SoundId;
+using GameFramework::ToInt;
 using Petalwork::Game;
 
 namespace {
@@ -70,10 +72,11 @@ TEST(Game, StartsLoadsItsBundleRunsFramesAndShutsDownCleanly)
                 looped.insert(voice->soundId);
         }
         EXPECT_EQ(voicesPerId.size(), 59u);
-        EXPECT_EQ(voicesPerId[8], 4);
-        EXPECT_EQ(voicesPerId[12], 2);
-        EXPECT_EQ(looped, (std::set<int32_t>{0, 22, 41}));
-        EXPECT_EQ(files[31], "audio\\game\\havent_time_to_collect_basket.ogg");
+        EXPECT_EQ(voicesPerId[ToInt(SoundId::Score)], 4);
+        EXPECT_EQ(voicesPerId[ToInt(SoundId::ScoreBonusRandomChipDestruction)], 2);
+        EXPECT_EQ(looped, (std::set<int32_t>{ToInt(SoundId::VolumeSlider), ToInt(SoundId::TimeIsEnding),
+                                             ToInt(SoundId::AfterBonusTime)}));
+        EXPECT_EQ(files[ToInt(SoundId::HaventTimeToCollectBasket)], "audio\\game\\havent_time_to_collect_basket.ogg");
         EXPECT_FALSE(game.soundPlayer->FindMusicTrack(3)->stream->looped);
         EXPECT_TRUE(game.soundPlayer->FindMusicTrack(2)->stream->looped);
 

@@ -40,6 +40,7 @@
 using namespace Petalwork;
 using GameFramework::IsSamePosition;
 using GameFramework::LevelPosition;
+using GameFramework::SoundId;
 using ContinueMode = GUIStartGameLogicWindow::ContinueMode;
 
 namespace {
@@ -97,18 +98,18 @@ protected:
         return game->controls->cursorVisible;
     }
 
-    bool SoundStarted(int32_t id) const
+    bool SoundStarted(SoundId id) const
     {
         for (const auto& voice : game->soundPlayer->voices)
-            if (voice->soundId == id && voice->lastStart != 0.0f)
+            if (voice->soundId == GameFramework::ToInt(id) && voice->lastStart != 0.0f)
                 return true;
         return false;
     }
 
-    void ForgetSound(int32_t id)
+    void ForgetSound(SoundId id)
     {
         for (const auto& voice : game->soundPlayer->voices)
-            if (voice->soundId == id)
+            if (voice->soundId == GameFramework::ToInt(id))
                 voice->lastStart = 0.0f;
     }
 
@@ -125,7 +126,6 @@ protected:
 TEST_F(GameLevelFlow, TheStageScreensStartPreparesTheLevelAndTellsTheLoadingScreenHowToOpen)
 {
     using Mode = GameFramework::GUIStartGameLogicWindowBase::Mode;
-    constexpr int32_t flowerScreenAppears = 52;
     const struct {
         const char* name;
         Mode mode;
@@ -146,14 +146,14 @@ TEST_F(GameLevelFlow, TheStageScreensStartPreparesTheLevelAndTellsTheLoadingScre
         stage->Show(c.mode);
         stage->continueMode = c.continueMode;
         game->cursor->ShowCursor();
-        ForgetSound(flowerScreenAppears);
+        ForgetSound(SoundId::FlowerScreenAppear);
         Start(c.mode);
         EXPECT_FALSE(game->startGameLogicWindow->shown);
         EXPECT_TRUE(loading->shown);
         ASSERT_NE(game->levelData, nullptr);
         EXPECT_EQ(loading->skip, c.skip);
         EXPECT_EQ(CursorShown(), c.cursorShown);
-        EXPECT_EQ(SoundStarted(flowerScreenAppears), c.sound);
+        EXPECT_EQ(SoundStarted(SoundId::FlowerScreenAppear), c.sound);
         loading->Hide();
     }
 }

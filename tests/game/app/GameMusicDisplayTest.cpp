@@ -7,6 +7,7 @@
 #include "game/screens/GUIFlowerHouse.h"
 #include "game/screens/GUIMenuWindow.h"
 
+#include "engine/core/sound/Sound.h"
 #include "engine/render/gui/GUIWindow.h"
 #include "framework/DataKeeper.h"
 #include "framework/GUILevelCompleteWindowBase.h"
@@ -101,7 +102,7 @@ TEST_F(GameMusic, TransitionsStartTheMenuMusicAndTheStageJingle)
     game->startGameLogicWindow->Show(GameFramework::GUIStartGameLogicWindowBase::Mode::NewGame);
     game->soundPlayer->FindMusicChannel(0)->Stop();
     game->ProcessTransitions();
-    EXPECT_EQ(game->soundPlayer->GetMusicState(0), 0);
+    EXPECT_EQ(game->soundPlayer->GetMusicState(0), VantoranEngine::Sound::Playing);
     game->startGameLogicWindow->Hide();
 
     // The last level of a stage ends with the jingle.

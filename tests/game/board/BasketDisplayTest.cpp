@@ -25,6 +25,7 @@
 #include "EngineTestSupport.h"
 #include "TempFolder.h"
 #include "tests/game/board/BoardEngineFixture.h"
+#include "QuietStandIns.h"
 
 #include <gtest/gtest.h>
 
@@ -35,12 +36,6 @@
 using namespace Petalwork;
 
 namespace {
-
-struct QuietSounds : LoopingSoundSink {
-    void PlaySound(SoundId) override {}
-    void StopSound(SoundId) override {}
-    void SetSoundLooping(SoundId, bool) override {}
-};
 
 class BasketDisplayTest : public BoardEngineFixture {
 protected:
@@ -65,7 +60,7 @@ protected:
 TEST_F(BasketDisplayTest, BothConveyorsShowTheirOrdersAndAFilledBasketFliesAway)
 {
     const GameSettings& settings = *bundle->settings;
-    QuietSounds sounds;
+    BoardTests::SilentLooping sounds;
     GameFramework::ScoreKeeper score;
     ScoreManager popups(*engine->guiManager->GetTextManager(), MakePopupSettings(settings));
     PowerupManager powerups(sounds, settings.pausePowerupDuration, settings.doubleChipPowerupDuration);

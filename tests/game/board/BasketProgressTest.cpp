@@ -20,6 +20,7 @@ using Petalwork::BasketHandle;
 using GameFramework::LevelKind;
 using Petalwork::BasketProgress;
 using Petalwork::PanelState;
+using Petalwork::SoundId;
 
 using BoardTests::NoGroups;
 
@@ -336,8 +337,8 @@ TEST_F(BasketProgressTest, ScoringAFilledBasketPaysItsBonusesWithCaptionsBesideI
     EXPECT_EQ(popups.floatingTexts[0].text, u"Quick");
     EXPECT_EQ(popups.floatingTexts[1].text, u"+100");
     EXPECT_EQ(popups.floatingTexts[0].position.x, 10.0f); // no font: width 0
-    EXPECT_EQ(sounds.Count("play 32"), 1);
-    EXPECT_EQ(sounds.Count("play 30"), 1);
+    EXPECT_EQ(sounds.Plays(SoundId::BasketBonus), 1);
+    EXPECT_EQ(sounds.Plays(SoundId::CollectBasket), 1);
     p.ScoreBasket(handle, 0); // a filled basket takes nothing more
     EXPECT_EQ(score.total, 600);
     EXPECT_EQ(goal->count, 1u);
@@ -385,7 +386,7 @@ TEST_F(BasketProgressTest, ALeavingBasketStillCountsItsChipsAndTheLastFillsIt)
     }
     EXPECT_EQ(goal->count, 1u);
     EXPECT_GE(score.total, 500);
-    EXPECT_EQ(sounds.Count("play 30"), 1);
+    EXPECT_EQ(sounds.Plays(SoundId::CollectBasket), 1);
     EXPECT_FALSE(basket.IsLeavingNearPlace()); // filled on its way out, it flies on
 }
 
@@ -449,7 +450,7 @@ TEST_F(BasketProgressTest, AConveyorEndFailsTheLevelOrInRelaxModeSendsTheBasketA
         EXPECT_EQ(p.failed, !relax);
         EXPECT_EQ(p.HasFailed(), !relax);
         if (relax) {
-            EXPECT_EQ(sounds.Count("play 31"), 1);
+            EXPECT_EQ(sounds.Plays(SoundId::HaventTimeToCollectBasket), 1);
         } else {
             goal->Add(5); // the goal completed in the same frame wins
             EXPECT_FALSE(p.HasFailed());
@@ -471,14 +472,14 @@ TEST_F(BasketProgressTest, ClockCountsDownOnlyWhileItMayAndFailsAtZero)
     EXPECT_TRUE(p.failed);
     EXPECT_EQ(p.Clock().timeLeft, 0.0f);
     EXPECT_TRUE(p.GetBaskets().empty()); // this kind has no baskets
-    EXPECT_EQ(sounds.Count("play 22"), 1);
+    EXPECT_EQ(sounds.Plays(SoundId::TimeIsEnding), 1);
 
     p.Reset();
     EXPECT_FALSE(p.failed);
     EXPECT_FLOAT_EQ(p.Clock().timeLeft, 1.0f);
     EXPECT_TRUE(p.Clock().warningPlayed);
     Run(10);
-    EXPECT_EQ(sounds.Count("play 22"), 1);
+    EXPECT_EQ(sounds.Plays(SoundId::TimeIsEnding), 1);
 
     Make(LevelKind::Points);
     goal->Add(5);
@@ -505,7 +506,7 @@ TEST_F(BasketProgressTest, ExtraBasketBonusCountsEveryBasketAndEndsWhenOneLeaves
     EXPECT_FALSE(p.IsExtraBonusDone());
     p.AwardExtraBasketBonus(dt); // counts the first basket
     EXPECT_EQ(score.total, 250);
-    EXPECT_EQ(sounds.Count("play 42"), 1);
+    EXPECT_EQ(sounds.Plays(SoundId::AfterBonusBasket), 1);
     // A chip still in flight fills the counted basket: it leaves and is deleted.
     Fill(p.GetBaskets()[0]);
     int frames = 0;
@@ -514,7 +515,7 @@ TEST_F(BasketProgressTest, ExtraBasketBonusCountsEveryBasketAndEndsWhenOneLeaves
         Run(1);
     }
     EXPECT_TRUE(p.IsExtraBonusDone());
-    EXPECT_EQ(sounds.Count("play 42"), static_cast<int>(present));
+    EXPECT_EQ(sounds.Plays(SoundId::AfterBonusBasket), static_cast<int>(present));
     EXPECT_TRUE(p.IsSettled());
 }
 
@@ -531,13 +532,13 @@ TEST_F(BasketProgressTest, AfterBonusRunsOnTheClockOnceTheGoalIsDone)
     EXPECT_TRUE(p.AfterBonusDone());
     EXPECT_EQ(p.AfterBonusShown(), 100u); // 12 s: two steps of 5
     EXPECT_EQ(score.total, 20);
-    EXPECT_EQ(sounds.Count("play 41"), 1);
-    EXPECT_EQ(sounds.Count("unloop 41"), 1);
+    EXPECT_EQ(sounds.Plays(SoundId::AfterBonusTime), 1);
+    EXPECT_EQ(sounds.Count(SoundRecorder::Unloop(SoundId::AfterBonusTime)), 1);
 
     BasketProgress& conveyor = Make(LevelKind::Conveyor); // no clock: nothing to count, no looping sound
     EXPECT_TRUE(conveyor.AfterBonusDone());
     conveyor.StartAfterBonus();
-    EXPECT_EQ(sounds.Count("play 41"), 1);
+    EXPECT_EQ(sounds.Plays(SoundId::AfterBonusTime), 1);
 }
 
 TEST_F(BasketProgressTest, AMissedBasketLeavesItsPlaceAndTheOthersMoveUp)
@@ -556,7 +557,7 @@ TEST_F(BasketProgressTest, AMissedBasketLeavesItsPlaceAndTheOthersMoveUp)
         left = !b || b->leaving;
     }
     EXPECT_TRUE(left);
-    EXPECT_GE(sounds.Count("play 31"), 1);
+    EXPECT_GE(sounds.Plays(SoundId::HaventTimeToCollectBasket), 1);
     EXPECT_FALSE(p.failed); // a missed basket is no failure; the clock decides
     bool compacted = false;
     for (const auto& e : p.GetBaskets())

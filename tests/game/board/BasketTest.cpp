@@ -9,6 +9,7 @@
 
 using Petalwork::Basket;
 using Petalwork::ModelPlayer;
+using Petalwork::SoundId;
 
 namespace {
 
@@ -158,12 +159,12 @@ TEST_F(BasketTest, FixedPlaceTimerWaitsForChipsInFlightThenLeavesWithTheMissSoun
     EXPECT_FALSE(missed);
     EXPECT_LE(basket->timerLeft, 0.0f);
     EXPECT_GE(basket->timerLeft, -dt); // pinned while it waits
-    EXPECT_EQ(sounds.Count("play 31"), 0);
+    EXPECT_EQ(sounds.Plays(SoundId::HaventTimeToCollectBasket), 0);
     basket->ArriveChip(1);
     EXPECT_TRUE(basket->UpdateState(0.0f, false, false, dt));
     EXPECT_TRUE(basket->leaving);
     EXPECT_EQ(basket->place, -1);
-    EXPECT_EQ(sounds.Count("play 31"), 1);
+    EXPECT_EQ(sounds.Plays(SoundId::HaventTimeToCollectBasket), 1);
 }
 
 TEST_F(BasketTest, FlyAwayCarriesTheBasketSidewaysAndEnds)
@@ -172,7 +173,7 @@ TEST_F(BasketTest, FlyAwayCarriesTheBasketSidewaysAndEnds)
         auto basket = Make(false, left);
         Frame();
         basket->FlyAway(true);
-        EXPECT_EQ(sounds.calls.back(), "play 30");
+        EXPECT_EQ(sounds.calls.back(), SoundRecorder::Play(SoundId::CollectBasket));
         ASSERT_NE(basket->GetSparkle(), nullptr);
         EXPECT_EQ(basket->GetSparkle()->emitting, 1);
         EXPECT_TRUE(basket->IsLeavingNearPlace());
@@ -190,6 +191,6 @@ TEST_F(BasketTest, FlyAwayCarriesTheBasketSidewaysAndEnds)
     }
     auto missed = Make();
     missed->FlyAway(false);
-    EXPECT_EQ(sounds.calls.back(), "play 31");
+    EXPECT_EQ(sounds.calls.back(), SoundRecorder::Play(SoundId::HaventTimeToCollectBasket));
     EXPECT_EQ(missed->GetSparkle()->emitting, 0);
 }

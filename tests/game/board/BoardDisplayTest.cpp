@@ -25,6 +25,7 @@
 #include "EngineTestSupport.h"
 #include "TempFolder.h"
 #include "tests/game/board/BoardEngineFixture.h"
+#include "QuietStandIns.h"
 
 #include <gtest/gtest.h>
 
@@ -90,10 +91,6 @@ void ExpectNear(Rgb actual, Rgb expected, int tolerance, const char* what)
     EXPECT_NEAR(actual.b, expected.b, tolerance) << what;
 }
 
-struct NoSounds : SoundSink {
-    void PlaySound(SoundId) override {}
-};
-
 class BoardDisplayTest : public BoardEngineFixture {
 protected:
     void SetUp() override
@@ -129,7 +126,7 @@ TEST_F(BoardDisplayTest, ShippedBoardDrawsItsTilesAndChips)
     const CellTimings timings = MakeCellTimings(settings);
     const FragmentSettings fragments = MakeFragmentSettings(settings);
     const ChipSettings chipSettings = MakeChipSettings(settings);
-    NoSounds sounds;
+    BoardTests::Silent sounds;
     GameFramework::ScoreKeeper score;
     ScoreManager popups(*engine->guiManager->GetTextManager(), MakePopupSettings(settings));
     PowerupManager powerups(sounds, settings.pausePowerupDuration, settings.doubleChipPowerupDuration);

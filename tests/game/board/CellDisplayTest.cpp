@@ -4,6 +4,7 @@
 #include "BoardScene.h"
 #include "game/board/Cell.h"
 #include "game/board/ScoreManager.h"
+#include "game/board/model/SoundRecorder.h"
 
 #include "framework/ScoreKeeper.h"
 
@@ -19,12 +20,6 @@ using namespace Petalwork;
 using VantoranEngine::Model;
 
 namespace {
-
-struct RecordingSounds : SoundSink {
-    void PlaySound(SoundId sound) override { played.push_back(sound); }
-    std::vector<SoundId> played;
-};
-
 
 bool Drawn(const VantoranEngine::OwnedModel& model)
 {

@@ -46,15 +46,10 @@
 
 using namespace Petalwork;
 using BoardTests::NoGroups;
+using BoardTests::SilentLooping;
 using P = ModelPlayer;
 
 namespace {
-
-struct Silent : LoopingSoundSink {
-    void PlaySound(SoundId) override {}
-    void StopSound(SoundId) override {}
-    void SetSoundLooping(SoundId, bool) override {}
-};
 
 struct RecordedCursor : CursorControl {
     void SetProgramCursor(int32_t resource) override { last = resource; }
@@ -238,7 +233,7 @@ protected:
     GameFramework::StageInfo stage;
     GameFramework::ScoreKeeper score;
     LevelProgress progress{1000000u, GameFramework::LevelKind::Points, 0};
-    Silent sounds;
+    SilentLooping sounds;
     NoGroups groups;
     EngineRandom random;
     std::unique_ptr<ScoreManager> popups;

@@ -6,6 +6,7 @@
 #include "engine/render/ServicesFixture.h"
 #include "engine/render/SpriteGroupManager.h"
 #include "tools/formats/ParticleWriter.h"
+#include "game/board/model/SoundRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +19,6 @@ using Petalwork::Chip;
 using Petalwork::ChipState;
 
 namespace {
-
-struct RecordingSounds : Petalwork::SoundSink {
-    void PlaySound(SoundId sound) override { played.push_back(sound); }
-    std::vector<SoundId> played;
-};
 
 struct FakeBaskets : Petalwork::BasketTargets {
     std::optional<BoardPoint> BasketPosition(BasketHandle basket) const override

@@ -1,7 +1,8 @@
 #pragma once
-// Stand-ins for the level parts' sound sink and score groups that do nothing, for the board tests that
+// Stand-ins for the level parts' sound sinks and score groups that do nothing, for the board tests that
 // check neither sounds nor score popups.
 
+#include "game/board/model/LoopingSoundSink.h"
 #include "game/board/model/ScoreGroups.h"
 #include "game/board/model/SoundSink.h"
 
@@ -9,6 +10,12 @@ namespace BoardTests {
 
 struct Silent : Petalwork::SoundSink {
     void PlaySound(GameFramework::SoundId) override {}
+};
+
+struct SilentLooping : Petalwork::LoopingSoundSink {
+    void PlaySound(GameFramework::SoundId) override {}
+    void StopSound(GameFramework::SoundId) override {}
+    void SetSoundLooping(GameFramework::SoundId, bool) override {}
 };
 
 struct NoGroups : Petalwork::ScoreGroups {

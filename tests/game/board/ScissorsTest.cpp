@@ -9,6 +9,7 @@
 using Petalwork::ModelPlayer;
 using Petalwork::PanelState;
 using Petalwork::Scissors;
+using Petalwork::SoundId;
 using Petalwork::ScissorsInput;
 
 namespace {
@@ -93,14 +94,14 @@ TEST_F(ScissorsTest, EarningAPairShowsItWithItsSoundAndEffect)
     s->CountChip(false);
     EXPECT_EQ(s->pairs, 1u);
     EXPECT_EQ(score.total, 450);
-    EXPECT_EQ(sounds.calls.back(), "play 44");
+    EXPECT_EQ(sounds.calls.back(), SoundRecorder::Play(SoundId::ScissorsAppear0));
     EXPECT_FALSE(ModelPlayer::IsDrawn(s->grey));
     EXPECT_TRUE(ModelPlayer::IsDrawn(s->pairModels[0]));
     EXPECT_EQ(s->appearEffects[0]->emitting, 1);
     EXPECT_FLOAT_EQ(s->appearEffects[0]->position.y, 40.0f + 22.2f);
     for (int i = 0; i < 20; ++i)
         s->CountChip(false);
-    EXPECT_EQ(sounds.calls.back(), "play 45");
+    EXPECT_EQ(sounds.calls.back(), SoundRecorder::Play(SoundId::ScissorsAppear1));
     EXPECT_TRUE(ModelPlayer::IsDrawn(s->pairModels[1]));
 }
 
@@ -143,7 +144,7 @@ TEST_F(ScissorsTest, ACutSpendsThePairsAndPlaysTheEffectOfThePairsSpent)
     EXPECT_EQ(s->chipCount, 0u);
     EXPECT_EQ(s->armedMode, Scissors::ArmedMode::None);
     EXPECT_EQ(cursor.ids.back(), 1000);
-    EXPECT_EQ(sounds.calls.back(), "play 49");
+    EXPECT_EQ(sounds.calls.back(), SoundRecorder::Play(SoundId::ScissorsUse2));
     EXPECT_EQ(s->useEffects[2]->emitting, 1);
     EXPECT_TRUE(s->threePairs);
 }

@@ -34,6 +34,7 @@
 #include "platform/window/WindowTest.h"
 #include "EngineTestSupport.h"
 #include "TempFolder.h"
+#include "game/board/model/SoundRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -43,14 +44,6 @@ using namespace Petalwork;
 using GameFramework::LevelState;
 
 namespace {
-
-struct Recorder : LoopingSoundSink {
-    void PlaySound(SoundId sound) override { played.push_back(sound); }
-    void StopSound(SoundId) override {}
-    void SetSoundLooping(SoundId, bool) override {}
-    int Count(SoundId id) const { return static_cast<int>(std::count(played.begin(), played.end(), id)); }
-    std::vector<SoundId> played;
-};
 
 class GameLogicDisplayTest : public ::testing::Test {
 protected:
@@ -149,7 +142,7 @@ protected:
     TempFolder profileFolder;
     std::unique_ptr<ProfileManager> profiles;
     GameFramework::ProfileBase* profile = nullptr;
-    Recorder sounds;
+    SoundRecorder sounds;
     std::unique_ptr<LevelWindowSet> windows; // the level's, as the game object keeps them
     std::unique_ptr<GameLogic> level;
 };
@@ -178,14 +171,14 @@ TEST_F(GameLogicDisplayTest, ALevelOfTheDefaultDataIsBuiltAndRuns)
     EXPECT_FALSE(level->IsRelaxMode());
 
     Frame();
-    EXPECT_EQ(sounds.Count(SoundId::LevelBegin), 1);
-    EXPECT_EQ(sounds.Count(SoundId::LevelFadeIn), 0); // the board is appearing, yet no fade-in sound
+    EXPECT_EQ(sounds.Plays(SoundId::LevelBegin), 1);
+    EXPECT_EQ(sounds.Plays(SoundId::LevelFadeIn), 0); // the board is appearing, yet no fade-in sound
     ASSERT_TRUE(RunUntil([&] { return BoardShown(); }));
     for (int i = 0; i < 40; ++i)
         Frame();
     EXPECT_EQ(level->GetState(), LevelState::Playing);
     EXPECT_GT(level->levelTime, 2.0f);
-    EXPECT_EQ(sounds.Count(SoundId::LevelBegin), 1);
+    EXPECT_EQ(sounds.Plays(SoundId::LevelBegin), 1);
     EXPECT_EQ(Errors(), "");
 }
 
@@ -215,23 +208,23 @@ TEST_F(GameLogicDisplayTest, PauseTakesTheBoardAwayAndResumeBringsItBack)
     ASSERT_TRUE(RunUntil([&] { return BoardShown(); }));
     level->SetState(LevelState::Paused);
     Frame();
-    EXPECT_EQ(sounds.Count(SoundId::LevelFadeOut), 1);
+    EXPECT_EQ(sounds.Plays(SoundId::LevelFadeOut), 1);
     EXPECT_EQ(level->GetBasketProgress().slide.state, PanelState::SlidingOut);
     ASSERT_TRUE(RunUntil([&] { return BoardPhase() == CellManagerLogic::Phase::Gone; }));
     const float timeAtPause = level->levelTime;
     for (int i = 0; i < 10; ++i)
         Frame();
-    EXPECT_EQ(sounds.Count(SoundId::LevelFadeOut), 1); // a board already gone is not faded again
+    EXPECT_EQ(sounds.Plays(SoundId::LevelFadeOut), 1); // a board already gone is not faded again
     EXPECT_FLOAT_EQ(level->levelTime, timeAtPause);
 
     level->tipTimer = 0.7f;
     level->SetState(LevelState::Playing);
     Frame();
-    EXPECT_EQ(sounds.Count(SoundId::LevelFadeIn), 1);
+    EXPECT_EQ(sounds.Plays(SoundId::LevelFadeIn), 1);
     EXPECT_FLOAT_EQ(level->tipTimer, 0.0f);
     EXPECT_EQ(level->GetScissors().slide.state, PanelState::SlidingIn);
     ASSERT_TRUE(RunUntil([&] { return BoardShown(); }));
-    EXPECT_EQ(sounds.Count(SoundId::LevelFadeIn), 1);
+    EXPECT_EQ(sounds.Plays(SoundId::LevelFadeIn), 1);
 }
 
 TEST_F(GameLogicDisplayTest, AFailureWithASpareLifeRepairsTheBoardAndPlaysOn)
@@ -242,7 +235,7 @@ TEST_F(GameLogicDisplayTest, AFailureWithASpareLifeRepairsTheBoardAndPlaysOn)
     Frame();
     EXPECT_EQ(level->lives, 0);
     EXPECT_TRUE(level->lifeLostThisFrame);
-    EXPECT_EQ(sounds.Count(SoundId::TimeIsOver), 1);
+    EXPECT_EQ(sounds.Plays(SoundId::TimeIsOver), 1);
     EXPECT_FALSE(level->GetBasketProgress().failed);
     EXPECT_EQ(level->GetState(), LevelState::Playing);
     EXPECT_TRUE(level->GetChipManager().whirlActive); // the repair turns the chips over
@@ -258,13 +251,13 @@ TEST_F(GameLogicDisplayTest, AFailureWithoutLivesEndsTheLevelOnceTheBoardIsGone)
     ASSERT_TRUE(RunUntil([&] { return BoardShown(); }));
     level->GetBasketProgress().failed = true;
     Frame();
-    EXPECT_EQ(sounds.Count(SoundId::GameOver), 1);
+    EXPECT_EQ(sounds.Plays(SoundId::GameOver), 1);
     EXPECT_EQ(BoardPhase(), CellManagerLogic::Phase::Disappearing);
     EXPECT_EQ(level->GetState(), LevelState::Playing);
     ASSERT_TRUE(RunUntil([&] { return level->GetState() == LevelState::Lost; }));
     EXPECT_EQ(BoardPhase(), CellManagerLogic::Phase::Gone);
     EXPECT_TRUE(level->IsChanged());
-    EXPECT_EQ(sounds.Count(SoundId::GameOver), 1);
+    EXPECT_EQ(sounds.Plays(SoundId::GameOver), 1);
 }
 
 TEST_F(GameLogicDisplayTest, ExtraLivesComeWithTheScoreAndThePointsGoalFollowsIt)
@@ -301,15 +294,15 @@ TEST_F(GameLogicDisplayTest, AWonLevelTurnsScissorsIntoPointsRunsTheTallyAndStor
     level->GetScoreKeeper().total = 3000;
     Frame();
     EXPECT_TRUE(level->GetLevelProgress().done);
-    EXPECT_EQ(sounds.Count(SoundId::ScoreComplete), 1);
+    EXPECT_EQ(sounds.Plays(SoundId::ScoreComplete), 1);
     ASSERT_TRUE(RunUntil([&] { return level->endPhase == GameLogic::EndPhase::ScissorsBonus; }));
     const int32_t before = level->GetScoreKeeper().total;
-    const int scissorsSounds = sounds.Count(SoundId::AfterBonusBasket);
+    const int scissorsSounds = sounds.Plays(SoundId::AfterBonusBasket);
     Frame();
     EXPECT_EQ(level->GetScoreKeeper().total, before + 2000);
     const auto& texts = level->GetScoreManager().floatingTexts;
     EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [](const auto& t) { return t.text == u"+2000"; }), 1);
-    EXPECT_EQ(sounds.Count(SoundId::AfterBonusBasket), scissorsSounds + 1);
+    EXPECT_EQ(sounds.Plays(SoundId::AfterBonusBasket), scissorsSounds + 1);
     ASSERT_TRUE(RunUntil([&] { return level->endPhase >= GameLogic::EndPhase::AwaitTally; }));
     EXPECT_EQ(level->GetScoreKeeper().total, before + 2000); // once
     ASSERT_TRUE(RunUntil([&] { return level->tallyRunning; }));
@@ -320,7 +313,7 @@ TEST_F(GameLogicDisplayTest, AWonLevelTurnsScissorsIntoPointsRunsTheTallyAndStor
     EXPECT_EQ(items[0]->kind, LevelBonusKind::Wings);
     ASSERT_TRUE(RunUntil([&] { return level->GetState() == LevelState::Won; }, 4000));
     EXPECT_TRUE(level->GetLevelComplete().done);
-    EXPECT_EQ(sounds.Count(SoundId::LevelEnd), 1);
+    EXPECT_EQ(sounds.Plays(SoundId::LevelEnd), 1);
     EXPECT_EQ(profiles->GetLevelRecord({0, 0}), static_cast<int32_t>(items.size()));
     EXPECT_TRUE(level->GetChipManager().chips.empty());
     EXPECT_EQ(Errors(), "");
@@ -334,12 +327,12 @@ TEST_F(GameLogicDisplayTest, WithoutScissorsTheScissorsStepPassesOnTheNextFrame)
     ASSERT_TRUE(RunUntil([&] { return level->endPhase == GameLogic::EndPhase::ScissorsBonus; }));
     const int32_t before = level->GetScoreKeeper().total;
     const size_t texts = level->GetScoreManager().floatingTexts.size();
-    const int bonusSounds = sounds.Count(SoundId::AfterBonusBasket);
+    const int bonusSounds = sounds.Plays(SoundId::AfterBonusBasket);
     Frame();
     EXPECT_GE(level->endPhase, GameLogic::EndPhase::AwaitTally); // the tally may start in the same frame
     EXPECT_EQ(level->GetScoreKeeper().total, before);
     EXPECT_LE(level->GetScoreManager().floatingTexts.size(), texts);
-    EXPECT_EQ(sounds.Count(SoundId::AfterBonusBasket), bonusSounds);
+    EXPECT_EQ(sounds.Plays(SoundId::AfterBonusBasket), bonusSounds);
 }
 
 TEST_F(GameLogicDisplayTest, RelaxModeHasNoClockAndNoPausePowerup)
@@ -410,7 +403,7 @@ TEST_F(GameLogicDisplayTest, APendingRelaxQuestionIsAskedAtTheFirstFailure)
             ASSERT_TRUE(RunUntil([&] { return !player->relaxQuestionPending; }));
             Frame();
             EXPECT_EQ(level->lives, 0); // the usual path spent the life
-            EXPECT_EQ(sounds.Count(SoundId::TimeIsOver), 1);
+            EXPECT_EQ(sounds.Plays(SoundId::TimeIsOver), 1);
             EXPECT_EQ(level->GetState(), LevelState::Playing);
         } else {
             ASSERT_TRUE(RunUntil([&] { return level->GetState() == c.end; }));
@@ -418,12 +411,12 @@ TEST_F(GameLogicDisplayTest, APendingRelaxQuestionIsAskedAtTheFirstFailure)
             EXPECT_EQ(level->lives, 0);
             EXPECT_EQ(engine->config->GetValueText("g_relax_mode"), "1");
             if (c.end == LevelState::Restart)
-                EXPECT_EQ(sounds.Count(SoundId::FlowerScreenAppear), 1);
+                EXPECT_EQ(sounds.Plays(SoundId::FlowerScreenAppear), 1);
             else
                 EXPECT_EQ(BoardPhase(), CellManagerLogic::Phase::Gone);
         }
         level.reset();
-        sounds.played.clear();
+        sounds.calls.clear();
     }
 }
 
@@ -462,9 +455,9 @@ TEST_F(GameLogicDisplayTest, TheOrderTipsAndTheRelaxOfferCloseTheLastLevelOfThei
             Frame(0.05f, relax->GetNoButton());
         }
         ASSERT_TRUE(RunUntil([&] { return level->GetState() == LevelState::Won; }));
-        EXPECT_EQ(sounds.Count(SoundId::LevelEnd), 1);
+        EXPECT_EQ(sounds.Plays(SoundId::LevelEnd), 1);
         level.reset();
-        sounds.played.clear();
+        sounds.calls.clear();
     }
 }
 

@@ -13,6 +13,7 @@
 #include "framework/ScoreKeeper.h"
 #include "TempFolder.h"
 #include "game/board/QuietStandIns.h"
+#include "game/board/model/SoundRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,12 +21,6 @@ using namespace Petalwork;
 using BoardTests::NoGroups;
 
 namespace {
-
-struct Recorder : SoundSink {
-    void PlaySound(SoundId sound) override { played.push_back(sound); }
-    int Count(SoundId id) const { return static_cast<int>(std::count(played.begin(), played.end(), id)); }
-    std::vector<SoundId> played;
-};
 
 class LevelCompleteTest : public ::testing::Test {
 protected:
@@ -59,7 +54,7 @@ protected:
     }
 
     const float dt = 0.1f;
-    Recorder sounds;
+    RecordingSounds sounds;
     NoGroups popups;
     ChipSettings chipSettings;
     ChipCounters counters;

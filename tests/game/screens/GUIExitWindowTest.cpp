@@ -1,5 +1,5 @@
-// The exit dialog: yes quits, no hands back the code it was shown with (1, 2 or 3 only), and nothing
-// counts while it fades out.
+// The exit dialog: yes quits, no hands back the code it was shown with (back to the welcome dialog, the
+// main menu or a new profile only), and nothing counts while it fades out.
 
 #include "game/screens/GUIExitWindow.h"
 
@@ -23,7 +23,7 @@ TEST_F(GUIExitWindowTest, YesQuitsAndNoHandsBackTheKeptCode)
     const Case cases[] = {{Exit::BackToWelcome, false, Exit::BackToWelcome},
                           {Exit::BackToMainMenu, false, Exit::BackToMainMenu},
                           {Exit::BackToNewProfile, false, Exit::BackToNewProfile},
-                          {0, false, Exit::None},
+                          {Exit::None, false, Exit::None},
                           {5, false, Exit::None},
                           {Exit::BackToMainMenu, true, Exit::Quit},
                           {7, true, Exit::Quit}};
@@ -43,7 +43,7 @@ TEST_F(GUIExitWindowTest, ClicksDuringTheFadeOutCountForNothing)
 {
     GUIExitWindow dialog(engine.get(), *gameData, layer);
     auto update = [&dialog] { dialog.Update(); };
-    dialog.Show(2);
+    dialog.Show(GUIExitWindow::BackToMainMenu);
     Frames(11, update);
     dialog.Hide();
     Click(dialog.GetYesButton(), update);

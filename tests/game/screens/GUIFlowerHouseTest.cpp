@@ -77,7 +77,7 @@ protected:
         profile = dynamic_cast<Petalwork::Profile*>(profiles->CreateProfile(u"Ann"));
         other = dynamic_cast<Petalwork::Profile*>(profiles->CreateProfile(u"Bob"));
         profiles->SetCurrentProfile(profile);
-        sounds = MakeSoundPlayer({43});
+        sounds = MakeSoundPlayer({GameFramework::SoundId::FlowerHouse});
         house_ = std::make_unique<GUIFlowerHouse>(profiles.get(), sounds.get(), engine.get(), gameData.get());
     }
 

@@ -6,6 +6,7 @@
 #include "ScreenFixture.h"
 #include "framework/DataKeeper.h"
 #include "engine/render/Model.h"
+#include "engine/render/gui/GUITextAlignment.h"
 
 using namespace VantoranEngine;
 using Petalwork::GUIGameLoadingWindow;
@@ -32,7 +33,7 @@ protected:
         const GUITextItem& text = picture->GetTextItem(0);
         EXPECT_EQ(text.key, "LOADING");
         EXPECT_EQ(text.fontId, 1);
-        EXPECT_EQ(text.alignment, 3u);
+        EXPECT_EQ(text.alignment, textCentredBothWays);
         return text.colour.a;
     }
 };
@@ -54,16 +55,17 @@ TEST_F(GUIGameLoadingWindowTest, TextFadesInLoadsAt235AndReportsAt365)
         int loads;
         int result;
     };
+    constexpr int none = GUIGameLoadingWindow::None;
     const Row rows[] = {
-        {10, 0.0f, 0, 0}, {17, 0.5f, 0, 0}, {23, 1.0f, 0, 0}, {24, 1.0f, 1, 0}, // the load at 2.4 > 2.35
-        {25, 1.0f, 1, 0}, {30, 0.5f, 1, 0}, {35, 0.0f, 1, 0}, {36, 0.0f, 1, 0},
+        {10, 0.0f, 0, none}, {17, 0.5f, 0, none}, {23, 1.0f, 0, none}, {24, 1.0f, 1, none}, // the load at 2.4 > 2.35
+        {25, 1.0f, 1, none}, {30, 0.5f, 1, none}, {35, 0.0f, 1, none}, {36, 0.0f, 1, none},
         {37, 0.0f, 1, GUIGameLoadingWindow::Loaded},
     };
     SetFrameTime(0.1f);
     int step = 0;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.step);
-        int result = 0;
+        int result = GUIGameLoadingWindow::None;
         while (step < row.step) {
             ++step;
             window.Update();

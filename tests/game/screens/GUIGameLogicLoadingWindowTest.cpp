@@ -38,7 +38,7 @@ protected:
     void SetUp() override
     {
         ScreenFixture::SetUp();
-        sounds = MakeSoundPlayer({53});
+        sounds = MakeSoundPlayer({GameFramework::SoundId::FlowerScreenDisappear});
         window = std::make_unique<GUIGameLogicLoadingWindow>(engine.get(), sounds.get());
         bundle = std::make_unique<CountingBundle>(*engine);
         SetFrameTime(0.1f);
@@ -50,6 +50,12 @@ protected:
         sounds.reset();
         ScreenFixture::TearDown();
     }
+
+    // The values of Expect's result and animation by name.
+    static constexpr int none = GUIGameLogicLoadingWindow::None;
+    static constexpr int loaded = GUIGameLogicLoadingWindow::Loaded;
+    static constexpr int closeAnimation = GUIGameLogicLoadingWindow::closeAnimation;
+    static constexpr int openAnimation = GUIGameLogicLoadingWindow::openAnimation;
 
     // What must hold after a step of the script.
     struct Expect {
@@ -116,17 +122,18 @@ TEST_F(GUIGameLogicLoadingWindowTest, TheFlowerScreenClosesTheLevelLoadsAndItOpe
         Expect expect;
     };
     const std::vector<Row> script = {
-        {'S', {Phase::Closing, 0, 0, true, true, 0}},
-        {'U', {Phase::Closing, 0, 0, true, true, 0}}, // still closing
-        {'A', {Phase::Closing, 0, 0, true, true, 0}},
-        {'U', {Phase::ClosedFirstFrame, 0, 0, true, true, 1}}, // closed: the opening starts, two frames are drawn
-        {'U', {Phase::ClosedSecondFrame, 0, 0, true, true, 1}},
-        {'U', {Phase::Closing, 0, 1, true, true, 1}}, // the load
-        {'U', {Phase::Closing, 1, 1, true, true, 1}}, // done: sound and result
-        {'H', {Phase::Closing, 1, 1, false, true, 1}},
-        {'U', {Phase::Closing, 0, 1, false, true, 1}}, // opening over the level
-        {'A', {Phase::Closing, 0, 1, false, true, 1}},
-        {'U', {Phase::Closing, 0, 1, false, false, 1}}, // opened: taken away
+        {'S', {Phase::Closing, none, 0, true, true, closeAnimation}},
+        {'U', {Phase::Closing, none, 0, true, true, closeAnimation}}, // still closing
+        {'A', {Phase::Closing, none, 0, true, true, closeAnimation}},
+        // Closed: the opening starts, two frames are drawn.
+        {'U', {Phase::ClosedFirstFrame, none, 0, true, true, openAnimation}},
+        {'U', {Phase::ClosedSecondFrame, none, 0, true, true, openAnimation}},
+        {'U', {Phase::Closing, none, 1, true, true, openAnimation}}, // the load
+        {'U', {Phase::Closing, loaded, 1, true, true, openAnimation}}, // done: sound and result
+        {'H', {Phase::Closing, loaded, 1, false, true, openAnimation}},
+        {'U', {Phase::Closing, none, 1, false, true, openAnimation}}, // opening over the level
+        {'A', {Phase::Closing, none, 1, false, true, openAnimation}},
+        {'U', {Phase::Closing, none, 1, false, false, openAnimation}}, // opened: taken away
     };
     int step = 0;
     for (const Row& row : script) {
@@ -145,15 +152,15 @@ TEST_F(GUIGameLogicLoadingWindowTest, SkipModeLoadsInShowAndOpensTheScreenInstea
         Expect expect;
     };
     const std::vector<Row> script = {
-        {'K', {Phase::Closing, 0, 1, true, true, 1}}, // loaded inside Show; the flower screen opens
-        {'U', {Phase::Closing, 1, 1, true, true, 1}},
-        {'H', {Phase::Closing, 1, 1, false, true, 1}},
-        {'U', {Phase::Closing, 0, 1, false, true, 1}},
-        {'A', {Phase::Closing, 0, 1, false, true, 1}},
-        {'U', {Phase::Closing, 0, 1, false, false, 1}}, // the new level is uncovered
+        {'K', {Phase::Closing, none, 1, true, true, openAnimation}}, // loaded inside Show; the flower screen opens
+        {'U', {Phase::Closing, loaded, 1, true, true, openAnimation}},
+        {'H', {Phase::Closing, loaded, 1, false, true, openAnimation}},
+        {'U', {Phase::Closing, none, 1, false, true, openAnimation}},
+        {'A', {Phase::Closing, none, 1, false, true, openAnimation}},
+        {'U', {Phase::Closing, none, 1, false, false, openAnimation}}, // the new level is uncovered
         // The flag went with Hide: the next level takes the normal path.
-        {'S', {Phase::Closing, 0, 1, true, true, 0}},
-        {'U', {Phase::Closing, 0, 1, true, true, 0}},
+        {'S', {Phase::Closing, none, 1, true, true, closeAnimation}},
+        {'U', {Phase::Closing, none, 1, true, true, closeAnimation}},
     };
     int step = 0;
     for (const Row& row : script) {
@@ -183,7 +190,7 @@ using GUIGameLogicLoadingWindowBoxTest = ScreenFixture;
 
 TEST_F(GUIGameLogicLoadingWindowBoxTest, AMissingFlowerScreenStillLoadsTheLevel)
 {
-    auto sounds = MakeSoundPlayer({53});
+    auto sounds = MakeSoundPlayer({GameFramework::SoundId::FlowerScreenDisappear});
     GUIGameLogicLoadingWindow window(engine.get(), sounds.get());
     CountingBundle bundle(*engine);
     window.Show(&bundle);

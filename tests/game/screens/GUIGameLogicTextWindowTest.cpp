@@ -12,6 +12,7 @@
 #include "framework/GUIOverlayWindowBase.h"
 #include "engine/render/AnimationControl.h"
 #include "engine/render/Model.h"
+#include "engine/render/gui/GUITextAlignment.h"
 #include "engine/render/gui/GUITextManager.h"
 
 using namespace VantoranEngine;
@@ -37,7 +38,8 @@ protected:
         gameData->modelList.emplace_back(
             engine->modelManager->LoadDetachedModel("gui\\stage_screen\\models\\flower_screen.mlf", 0x20));
         gameData->flowerScreenModel = gameData->modelList.back().get();
-        soundPlayer = MakeSoundPlayer({52, 53});
+        soundPlayer = MakeSoundPlayer(
+            {GameFramework::SoundId::FlowerScreenAppear, GameFramework::SoundId::FlowerScreenDisappear});
     }
 
     void TearDown() override
@@ -72,7 +74,7 @@ TEST_F(GUIGameLogicTextWindowTest, APressCountsOnlyAfterTheClickDelay)
         Frames(c.framesBefore, update);
         PressKey(update);
         EXPECT_EQ(pause.IsDone(), c.done);
-        EXPECT_EQ(pause.result, c.done ? 1 : 0);
+        EXPECT_EQ(pause.result, c.done ? GUIOverlayWindowBase::GoOn : GUIOverlayWindowBase::None);
         pause.Hide();
     }
 }
@@ -114,7 +116,7 @@ TEST_F(GUIGameLogicTextWindowTest, HintTypesOutFromItsDelay)
         const std::vector<GUITextItem> texts = Texts(complete.GetOverlay());
         ASSERT_EQ(texts.size(), 2u);
         EXPECT_EQ(texts[0].fontId, 9);
-        EXPECT_EQ(texts[0].alignment, 3u);
+        EXPECT_EQ(texts[0].alignment, textCentredBothWays);
         EXPECT_FLOAT_EQ(texts[0].colour.a, 1.0f);
         EXPECT_EQ(texts[1].text, u"Click to go on"); // 15 characters typed, cut at the text's end
         EXPECT_EQ(texts[1].fontId, 1);

@@ -186,7 +186,7 @@ TEST_F(GUIGameLogicWindowDisplayTest, ALevelInPlayShowsTheBoardBothConveyorsAndT
         sheets[i].model->ComputeBoundingBox(box, true);
         EXPECT_EQ(item.text, sheets[i].text);
         EXPECT_EQ(item.fontId, 11);
-        const float width = countFont != nullptr ? countFont->GetTextWidth(item.text, -1.0f) : 0.0f;
+        const float width = countFont != nullptr ? countFont->GetTextWidth(item.text, VantoranEngine::fontOwnSize) : 0.0f;
         EXPECT_NEAR(item.position.x + width / 2.0f, (box.min.x + box.max.x) / 2.0f, 1e-3f);
         EXPECT_NEAR(item.position.y, box.min.y, 1e-3f);
     }

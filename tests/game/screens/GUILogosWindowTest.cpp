@@ -1,5 +1,5 @@
 // The logos window over a headless engine with its own data folder: the timing of one and of three
-// logos, result 1 exactly once with the backdrop deleted, and the last logo left drawing over the
+// logos, the Ended result exactly once with the backdrop deleted, and the last logo left drawing over the
 // loading picture.
 
 #include "game/screens/GUILogosWindow.h"
@@ -13,7 +13,7 @@ namespace {
 
 class GUILogosWindowTest : public ScreenFixture {
 protected:
-    // Runs the window in steps of `step` seconds; the times at which result 1 came and the last logo
+    // Runs the window in steps of `step` seconds; the times at which Ended came and the last logo
     // ended.
     struct Run {
         std::vector<float> results;

@@ -4,6 +4,7 @@
 #include "game/screens/GUIMainMenuWindow.h"
 
 #include "DialogFixture.h"
+#include "engine/render/gui/GUITextAlignment.h"
 #include "engine/render/gui/GUITextManager.h"
 
 #include <cmath>
@@ -156,7 +157,7 @@ TEST_F(GUIMainMenuWindowTest, GreetingIsSplitInThreePartsEachMeasuredInItsOwnFon
                 EXPECT_FLOAT_EQ(texts[i].position.x, xs[i]);
                 EXPECT_FLOAT_EQ(texts[i].position.y, 25.0f);
                 EXPECT_EQ(texts[i].fontId, fonts[i]);
-                EXPECT_EQ(texts[i].alignment, 0u);
+                EXPECT_EQ(texts[i].alignment, textAtPosition);
             }
             EXPECT_TRUE(menu->GetPlate()->visible);
         });

@@ -7,6 +7,7 @@
 #include "engine/render/gui/GUIButton.h"
 #include "engine/render/gui/GUIEditBox.h"
 #include "engine/render/gui/GUISlider.h"
+#include "engine/render/gui/GUITextAlignment.h"
 
 #include <vector>
 
@@ -298,7 +299,7 @@ TEST_F(GUIMenuWindowTest, DialogTextsFollowTheConventionsAtTheFramesAlpha)
     window->AddTitle("EXIT_TITLE", 210.0f);
     window->AddLine("EXIT_TEXT_", 2, 150.0f);
     window->AddCaption(button, "EXIT_YES");
-    window->AddFrameText({3.0f, 4.0f}, 0, 9, u"12");
+    window->AddFrameText({3.0f, 4.0f}, textAtPosition, 9, u"12");
 
     GUIWindow* frame = window->GetFrame();
     ASSERT_EQ(frame->GetTextCount(), 3u);
@@ -307,16 +308,16 @@ TEST_F(GUIMenuWindowTest, DialogTextsFollowTheConventionsAtTheFramesAlpha)
     EXPECT_TRUE(title.byKey);
     EXPECT_EQ(title.index, -1);
     EXPECT_EQ(title.fontId, 5);
-    EXPECT_EQ(title.alignment, 1u);
+    EXPECT_EQ(title.alignment, textCentredHorizontally);
     EXPECT_FLOAT_EQ(title.position.x, 0.0f);
     EXPECT_FLOAT_EQ(title.position.y, 210.0f);
-    EXPECT_FLOAT_EQ(title.size, -1.0f);
+    EXPECT_FLOAT_EQ(title.size, fontOwnSize);
     EXPECT_NEAR(title.colour.a, 0.4f, 1e-4f);
     const GUITextItem& line = frame->GetTextItem(1);
     EXPECT_EQ(line.key, "EXIT_TEXT_");
     EXPECT_EQ(line.index, 2);
     EXPECT_EQ(line.fontId, 1);
-    EXPECT_EQ(line.alignment, 1u);
+    EXPECT_EQ(line.alignment, textCentredHorizontally);
     const GUITextItem& plain = frame->GetTextItem(2);
     EXPECT_FALSE(plain.byKey);
     EXPECT_EQ(plain.text, u"12");
@@ -324,7 +325,7 @@ TEST_F(GUIMenuWindowTest, DialogTextsFollowTheConventionsAtTheFramesAlpha)
     EXPECT_NEAR(plain.colour.a, 0.4f, 1e-4f);
     ASSERT_EQ(button->GetTextCount(), 1u);
     EXPECT_EQ(button->GetTextItem(0).fontId, 6);
-    EXPECT_EQ(button->GetTextItem(0).alignment, 3u);
+    EXPECT_EQ(button->GetTextItem(0).alignment, textCentredBothWays);
     EXPECT_EQ(button->GetTextItem(0).key, "EXIT_YES");
 
     gui->buttons.Remove(button);

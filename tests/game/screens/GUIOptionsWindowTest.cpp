@@ -8,6 +8,7 @@
 #include "DialogFixture.h"
 #include "engine/core/Config.h"
 #include "engine/core/StringUtils.h"
+#include "engine/core/sound/Sound.h"
 #include "engine/render/gui/GUISlider.h"
 #include "framework/SoundPlayer.h"
 #include "tools/formats/OggWriter.h"
@@ -42,7 +43,8 @@ protected:
         config->Register("0", "g_relax_mode", ConfigType::Bool, true, &relaxMode, false);
         player = std::make_unique<GameFramework::SoundPlayer>(*engine, 0.9f, 0.8f);
         ASSERT_NE(engine->soundManager, nullptr) << "the dummy audio driver gives a sound device";
-        player->RegisterSound(1, 0, "audio\\menu\\volume_slider.ogg", true);
+        player->RegisterSound(1, GameFramework::ToInt(GameFramework::SoundId::VolumeSlider),
+                              "audio\\menu\\volume_slider.ogg", true);
         player->SetSoundVolume(0.4f);
         player->SetMusicVolume(0.6f);
         profiles->SetCurrentProfile(profiles->CreateProfile(u"Anna"));
@@ -158,10 +160,10 @@ TEST_F(GUIOptionsWindowTest, HeldSoundThumbKeepsTheSamplePlayingUntilReleased)
     Platform::Test::InjectMouseButton(0, true);
     Frames(3, update);
     EXPECT_TRUE(options->GetSoundSlider()->GetThumb()->pressed);
-    EXPECT_EQ(player->GetSoundState(GameFramework::SoundId::VolumeSlider), 0);
+    EXPECT_EQ(player->GetSoundState(GameFramework::SoundId::VolumeSlider), Sound::Playing);
     Platform::Test::InjectMouseButton(0, false);
     Frames(2, update);
-    EXPECT_NE(player->GetSoundState(GameFramework::SoundId::VolumeSlider), 0);
+    EXPECT_NE(player->GetSoundState(GameFramework::SoundId::VolumeSlider), Sound::Playing);
 }
 
 TEST_F(GUIOptionsWindowTest, InLevelMenuAppliesFullScreenAtOnceAndReturnWins)
@@ -188,7 +190,9 @@ TEST_F(GUIOptionsWindowTest, InLevelMenuAppliesFullScreenAtOnceAndReturnWins)
         bool leave, back;
         int32_t result;
     };
-    for (const Case& c : {Case{true, false, 2}, Case{false, true, 1}, Case{true, true, 1}}) {
+    using Menu = GUIGameLogicMenuWindow;
+    for (const Case& c :
+         {Case{true, false, Menu::Leave}, Case{false, true, Menu::Return}, Case{true, true, Menu::Return}}) {
         Frame([&] {
             menu.GetLeaveButton()->clicked = c.leave;
             menu.GetReturnButton()->clicked = c.back;

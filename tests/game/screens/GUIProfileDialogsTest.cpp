@@ -178,7 +178,7 @@ TEST_F(GUIProfileDialogsTest, NewProfileTrimsTheNameAndRefusesOneTakenInAnyCase)
                             [](GUINewProfileWindow& w) { w.Show(GUINewProfileWindowBase::Mode::Fresh); });
         auto update = [&dialog] { dialog->Update(); };
         Type(c.typed, update);
-        int32_t result = 0;
+        int32_t result = GUINewProfileWindow::None;
         PressEnter(update, [&] { result = dialog->result; });
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(profiles->GetCurrentProfile()->name, c.current);
@@ -242,7 +242,7 @@ TEST_F(GUIProfileDialogsTest, RenameComparesTrimmedNamesSoNoTwoProfilesShareOne)
         EXPECT_EQ(dialog->GetNameBox()->text, u"Anna");
         dialog->GetNameBox()->SetText(u"");
         Type(c.typed, update);
-        int32_t result = 0;
+        int32_t result = GUIRenameProfileWindow::None;
         PressEnter(update, [&] { result = dialog->result; });
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(ProfileNames(), c.names);
@@ -251,7 +251,7 @@ TEST_F(GUIProfileDialogsTest, RenameComparesTrimmedNamesSoNoTwoProfilesShareOne)
     }
 }
 
-TEST_F(GUIProfileDialogsTest, DeleteGivesTwoForTheLastProfileAndDeletesOnce)
+TEST_F(GUIProfileDialogsTest, DeleteReportsNoneLeftForTheLastProfileAndDeletesOnce)
 {
     MakeProfiles(2);
     auto dialog = std::make_unique<GUIDeleteProfileWindow>(engine.get(), *gameData, layer, profiles.get());
@@ -303,7 +303,7 @@ TEST_F(GUIProfileDialogsTest, NameConflictGoesBackByItsModeOnOkOrEnter)
         auto dialog = Shown(std::make_unique<GUIProfileNameConflictWindow>(engine.get(), *gameData, layer),
                             [&c](GUIProfileNameConflictWindow& w) { w.Show(c.mode); });
         auto update = [&dialog] { dialog->Update(); };
-        int32_t result = 0;
+        int32_t result = GUIProfileNameConflictWindow::None;
         if (c.enter) {
             PressEnter(update, [&] { result = dialog->result; });
         } else {

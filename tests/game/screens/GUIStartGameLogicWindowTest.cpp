@@ -117,7 +117,7 @@ protected:
         profile = dynamic_cast<Petalwork::Profile*>(profiles->CreateProfile(u"Ann"));
         profile->introComicPending = false;
         profiles->SetCurrentProfile(profile);
-        sounds = MakeSoundPlayer({50, 51});
+        sounds = MakeSoundPlayer({GameFramework::SoundId::Cross, GameFramework::SoundId::Circle});
         house = std::make_unique<Petalwork::GUIFlowerHouse>(profiles.get(), sounds.get(), engine.get(), gameData.get());
         logo = std::make_unique<Petalwork::GUIBackgroundWindow>(engine.get(), house.get(), gameData.get());
         house->Show();
@@ -404,7 +404,7 @@ TEST_F(GUIStartGameLogicWindowTest, AStageChangeCrossesTheOldDayThenCirclesTheNe
         bool cross;
     } cases[] = {{{1, 1}, {2, 0}, true}, {{0, 0}, {0, 1}, false}};
     for (const auto& c : cases) {
-        sounds = MakeSoundPlayer({50, 51});
+        sounds = MakeSoundPlayer({GameFramework::SoundId::Cross, GameFramework::SoundId::Circle});
         screen = std::make_unique<GUIStartGameLogicWindow>(engine.get(), *gameData, "ru", sounds.get(), levels.get(),
                                                            logo.get(), house->GetDialogLayer(), profiles.get(),
                                                            *progress, house.get());

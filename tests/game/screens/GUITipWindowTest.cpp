@@ -8,6 +8,7 @@
 #include "TipFixture.h"
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
+#include "engine/render/gui/GUITextAlignment.h"
 #include "framework/LevelInfo.h"
 #include "game/screens/TipPageFile.h"
 
@@ -151,9 +152,9 @@ TEST_F(GUITipWindowTest, PictureAndTextsStandOnThePagesPoints)
             uint32_t alignment;
             float x, y;
         };
-        const Expected expected[] = {{u"One", 1, 0, 56.0f, 210.0f - 20.0f},
-                                     {u"Three", 1, 0, 56.0f, 210.0f - 60.0f},
-                                     {u"Title", 5, 1, 0.0f, 318.0f}};
+        const Expected expected[] = {{u"One", 1, textAtPosition, 56.0f, 210.0f - 20.0f},
+                                     {u"Three", 1, textAtPosition, 56.0f, 210.0f - 60.0f},
+                                     {u"Title", 5, textCentredHorizontally, 0.0f, 318.0f}};
         for (size_t i = 0; i < 3; ++i) {
             SCOPED_TRACE(i);
             EXPECT_EQ(texts[i].text, expected[i].text);

@@ -49,7 +49,7 @@ TEST_F(GUIWelcomeWindowTest, TypedNameIsTrimmedAndItsProfileMadeCurrentAndSaved)
         Frame(update, [&] { EXPECT_EQ(welcome->GetOkButton()->state == GUIButton::Disabled, c.created.empty()); });
         EXPECT_EQ(welcome->GetNameBox()->text, c.boxText);
 
-        int32_t result = 0;
+        int32_t result = GUIWelcomeWindow::None;
         auto record = [&] { result = std::max(result, welcome->result); };
         if (c.byEnter) {
             PressEnter(update, record);
@@ -102,7 +102,7 @@ TEST_F(GUIWelcomeWindowTest, EnterTwiceDuringTheFadeOutMakesOneProfile)
     Type("Anna", update);
     PressEnter(update);
     welcome->Hide(); // the game object hides it when it reads the result
-    int32_t result = 0;
+    int32_t result = GUIWelcomeWindow::None;
     PressEnter(update, [&] { result = welcome->result; });
     EXPECT_EQ(result, GUIWelcomeWindow::None);
     EXPECT_EQ(profiles->GetProfiles().size(), 1u);

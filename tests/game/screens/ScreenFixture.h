@@ -93,11 +93,13 @@ protected:
 
     // The game's sound player with one voice for each of these ids (the files need not exist: a missing
     // one plays silence).
-    std::unique_ptr<GameFramework::SoundPlayer> MakeSoundPlayer(std::initializer_list<int32_t> ids) const
+    std::unique_ptr<GameFramework::SoundPlayer> MakeSoundPlayer(std::initializer_list<GameFramework::SoundId> ids) const
     {
         auto player = std::make_unique<GameFramework::SoundPlayer>(*engine, 1.0f, 1.0f);
-        for (int32_t id : ids)
-            player->RegisterSound(1, id, "audio\\game\\sound_" + std::to_string(id) + ".ogg", false);
+        for (const GameFramework::SoundId id : ids) {
+            const int32_t number = GameFramework::ToInt(id);
+            player->RegisterSound(1, number, "audio\\game\\sound_" + std::to_string(number) + ".ogg", false);
+        }
         return player;
     }
 

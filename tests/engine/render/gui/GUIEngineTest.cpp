@@ -78,7 +78,7 @@ protected:
         DeviceTesting::PumpMessages();
         engine->Update();
         if (panel != nullptr)
-            panel->AddText({20, 250}, {1, 1, 1, 1}, 0, 1, u"Brindlemoor", -1.0f);
+            panel->AddText({20, 250}, {1, 1, 1, 1}, textAtPosition, 1, u"Brindlemoor", fontOwnSize);
         clickedThisFrame = button != nullptr && button->clicked;
         engine->EndFrame();
     }

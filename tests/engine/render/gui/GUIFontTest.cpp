@@ -151,9 +151,9 @@ TEST_F(GUIFontLayoutTest, TextWidthCountsEveryCharacter)
     font->spacing = 2.0f;
     font->missingAdvance = 0.5f;
     // A: 0.5 x s x 2, B: 2 x s x 2, line feed and space: 0.5 x s each.
-    EXPECT_FLOAT_EQ(font->GetTextWidth(u"AB\n ", -1.0f), 10.0f + 40.0f + 5.0f + 5.0f);
+    EXPECT_FLOAT_EQ(font->GetTextWidth(u"AB\n ", fontOwnSize), 10.0f + 40.0f + 5.0f + 5.0f);
     EXPECT_FLOAT_EQ(font->GetTextWidth(u"AB\n ", 4.0f), 4.0f + 16.0f + 2.0f + 2.0f);
-    EXPECT_FLOAT_EQ(font->GetTextWidth(u"", -1.0f), 0.0f);
+    EXPECT_FLOAT_EQ(font->GetTextWidth(u"", fontOwnSize), 0.0f);
 }
 
 TEST_F(GUIFontLayoutTest, AFrameHoldsAtMost1024QuadsButThePenKeepsMoving)
@@ -207,9 +207,9 @@ TEST_F(GUIFontManagerTest, InstancesAreSharedByDepthAndDroppedAfterAnEmptyFrame)
     GUITextFrame first{true, {0, 0}, 100, 20, -10.0f};
     GUITextFrame sameDepth{true, {200, 0}, 100, 20, -10.00005f};
     GUITextFrame deeper{true, {0, 300}, 100, 20, -10.01f};
-    fonts.DrawTextItem(1, u"AB", 0, first, {1, 2}, {1, 1, 1, 1});
-    fonts.DrawTextItem(1, u"A", 0, sameDepth, {1, 2}, {1, 1, 1, 1});
-    fonts.DrawTextItem(1, u"B", 0, deeper, {1, 2}, {1, 1, 1, 1});
+    fonts.DrawTextItem(1, u"AB", textAtPosition, first, {1, 2}, {1, 1, 1, 1});
+    fonts.DrawTextItem(1, u"A", textAtPosition, sameDepth, {1, 2}, {1, 1, 1, 1});
+    fonts.DrawTextItem(1, u"B", textAtPosition, deeper, {1, 2}, {1, 1, 1, 1});
     ASSERT_EQ(fonts.GetInstances().size(), 2u);
     GUIFont* shared = fonts.GetInstances()[0].get();
     EXPECT_EQ(shared->GetPrototype(), font);
@@ -223,7 +223,7 @@ TEST_F(GUIFontManagerTest, InstancesAreSharedByDepthAndDroppedAfterAnEmptyFrame)
     EXPECT_EQ(shared->glyphCount, 0u);
     EXPECT_EQ(shared->GetUsedIndexCount(), 18u); // drawn this frame with what was written
 
-    fonts.DrawTextItem(1, u"A", 0, first, {1, 2}, {1, 1, 1, 1});
+    fonts.DrawTextItem(1, u"A", textAtPosition, first, {1, 2}, {1, 1, 1, 1});
     fonts.FinishFrame();
     ASSERT_EQ(fonts.GetInstances().size(), 1u);
     EXPECT_EQ(fonts.GetInstances()[0].get(), shared);
@@ -243,7 +243,7 @@ TEST_F(GUIFontManagerTest, TextItemsAlignInsideTheirWindow)
         float x, y;
     };
     // "AB" is (0.5 + 1) x 10 = 15 wide.
-    const Case cases[] = {{0, 100 + 4, 200 + 6},
+    const Case cases[] = {{textAtPosition, 100 + 4, 200 + 6},
                           {GUIFontManager::centreHorizontally, 100 + 32.5f, 200 + 6},
                           {GUIFontManager::centreVertically, 100 + 4, 200 + 10},
                           {GUIFontManager::centreHorizontally | GUIFontManager::centreVertically, 132.5f, 210}};
@@ -259,8 +259,8 @@ TEST_F(GUIFontManagerTest, TextItemsAlignInsideTheirWindow)
 
     GUITextFrame hidden = window;
     hidden.visible = false;
-    fonts.DrawTextItem(1, u"AB", 0, hidden, {4, 6}, {1, 1, 1, 1});
-    fonts.DrawTextItem(7, u"AB", 0, window, {4, 6}, {1, 1, 1, 1});
+    fonts.DrawTextItem(1, u"AB", textAtPosition, hidden, {4, 6}, {1, 1, 1, 1});
+    fonts.DrawTextItem(7, u"AB", textAtPosition, window, {4, 6}, {1, 1, 1, 1});
     EXPECT_EQ(fonts.GetInstances().size(), 1u); // the previous frame's instance only
     EXPECT_EQ(fonts.GetInstances()[0]->glyphCount, 0u);
 }

@@ -185,7 +185,7 @@ TEST_F(GUIModelTest, FontsDrawThroughTheirModelsAndInstancesComeAndGo)
         EXPECT_EQ(manager->models.count, listed + 1);
 
         const Color red{1, 0, 0, 1};
-        fonts.DrawTextItem(1, u"A A", 0, {true, {100, 200}, 50, 20, -10.0f}, {4, 6}, red);
+        fonts.DrawTextItem(1, u"A A", textAtPosition, {true, {100, 200}, 50, 20, -10.0f}, {4, 6}, red);
         ASSERT_EQ(fonts.GetInstances().size(), 1u);
         const GUIFont& instance = *fonts.GetInstances()[0];
         const Model* model = instance.GetModel();

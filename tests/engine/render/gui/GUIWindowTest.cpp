@@ -2,6 +2,7 @@
 // the text queue, and the GUI material builder.
 
 #include "GUIWidgetFixture.h"
+#include "engine/render/gui/GUITextAlignment.h"
 
 #include <gtest/gtest.h>
 
@@ -109,11 +110,11 @@ TEST_F(GUIWindowTest, QueuedTextsDrawOnceAndAreDroppedWhenHidden)
 {
     auto window = Make(GUIWindow::Shown, {100, 100}, {200, 50});
     const Color white{1, 1, 1, 1};
-    window->AddText({0, 0}, white, 0, 1, u"", -1.0f);
+    window->AddText({0, 0}, white, textAtPosition, 1, u"", fontOwnSize);
     EXPECT_EQ(window->GetTextCount(), 0u);
-    window->AddText({0, 0}, white, 0, 1, u"abc", -1.0f);
+    window->AddText({0, 0}, white, textAtPosition, 1, u"abc", fontOwnSize);
     texts->AddText("GREETING", u"hello");
-    window->AddTextByKey({0, 10}, white, 0, 1, "greeting", -1, 5.0f);
+    window->AddTextByKey({0, 10}, white, textAtPosition, 1, "greeting", -1, 5.0f);
     EXPECT_EQ(window->GetTextCount(), 2u);
     EXPECT_TRUE(window->Render());
     EXPECT_EQ(GlyphsDrawn(), 8u);
@@ -121,7 +122,7 @@ TEST_F(GUIWindowTest, QueuedTextsDrawOnceAndAreDroppedWhenHidden)
     EXPECT_EQ(window->GetTextCount(), 0u);
     fonts->FinishFrame();
 
-    window->AddText({0, 0}, white, 0, 1, u"abc", -1.0f);
+    window->AddText({0, 0}, white, textAtPosition, 1, u"abc", fontOwnSize);
     window->flags &= ~GUIWindow::Shown;
     window->UpdateVisibility();
     EXPECT_FALSE(window->Render());
@@ -135,9 +136,9 @@ TEST_F(GUIWindowTest, ATextWithoutFontIsSkippedWithOneError)
     auto window = Make(GUIWindow::Shown, {0, 0}, {200, 50});
     const Color white{1, 1, 1, 1};
     for (int frame = 0; frame < 2; ++frame) {
-        window->AddText({0, 0}, white, 0, 4, u"abc", 2.0f);
-        window->AddTextByKey({0, 0}, white, 0, 4, "none", -1, -1.0f);
-        window->AddText({0, 0}, white, 0, 1, u"ab", -1.0f);
+        window->AddText({0, 0}, white, textAtPosition, 4, u"abc", 2.0f);
+        window->AddTextByKey({0, 0}, white, textAtPosition, 4, "none", -1, fontOwnSize);
+        window->AddText({0, 0}, white, textAtPosition, 1, u"ab", fontOwnSize);
         EXPECT_TRUE(window->Render());
         EXPECT_EQ(GlyphsDrawn(), 2u);
         fonts->FinishFrame();

@@ -19,14 +19,6 @@ uint32_t SeededRandom::Next()
     return VantoranEngine::Random();
 }
 
-int RecordingSounds::Count(SoundId id) const
-{
-    int n = 0;
-    for (const int s : played)
-        n += s == GameFramework::ToInt(id) ? 1 : 0;
-    return n;
-}
-
 void RecordingGroups::BeginGroup()
 {
     open.clear();

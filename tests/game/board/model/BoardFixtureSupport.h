@@ -9,6 +9,7 @@
 // column; links: rows first, then columns, then each head to its column's top cell; every column is a
 // move line from its head down.
 
+#include "SoundRecorder.h"
 #include "game/board/model/BoardLayout.h"
 #include "game/board/model/CellManagerLogic.h"
 #include "game/board/model/ChipManagerLogic.h"
@@ -32,13 +33,6 @@ class SeededRandom : public RandomSource {
 public:
     explicit SeededRandom(uint32_t seed);
     uint32_t Next() override;
-};
-
-class RecordingSounds : public SoundSink {
-public:
-    void PlaySound(SoundId sound) override { played.push_back(static_cast<int>(sound)); }
-    int Count(SoundId id) const;
-    std::vector<int> played; // the ids as numbers
 };
 
 class RecordingGroups : public ScoreGroups {

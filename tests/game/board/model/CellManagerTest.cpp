@@ -47,8 +47,12 @@ int CellsWithPowerups(const Board& board)
 
 TEST(CellManagerTest, TheTailScoresAndSoundsTheCombo)
 {
+    using S = SoundId;
     const int points[9] = {0, 0, 0, 1000, 1500, 2500, 4000, 6000, 8500};
-    const int sounds[9] = {0, 14, 15, 16, 17, 18, 19, 20, 20};
+    // The first tail sounds no combo.
+    const std::optional<SoundId> sounds[9] = {std::nullopt,  S::ScoreCombo2, S::ScoreCombo3,
+                                              S::ScoreCombo4, S::ScoreCombo5, S::ScoreCombo6,
+                                              S::ScoreCombo7, S::ScoreCombo8, S::ScoreCombo8};
     for (unsigned d = 0; d <= 8; ++d) {
         EXPECT_EQ(CellManagerLogic::ComboPoints(d), points[d]) << d;
         Board board({"Y Z Y", "Z Y Z"}, 5);
@@ -56,8 +60,8 @@ TEST(CellManagerTest, TheTailScoresAndSoundsTheCombo)
         board.cells->ResolveCut(true);
         EXPECT_EQ(board.score.total, points[d]) << d;
         bool combo = false;
-        for (const int s : board.sounds.played)
-            if (s >= 14 && s <= 20) {
+        for (const SoundId s : board.sounds.played)
+            if (s >= S::ScoreCombo2 && s <= S::ScoreCombo8) {
                 EXPECT_EQ(s, sounds[d]) << d;
                 combo = true;
             }

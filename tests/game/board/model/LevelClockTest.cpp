@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 using Petalwork::LevelClock;
+using Petalwork::SoundId;
 
 namespace {
 
@@ -54,8 +55,8 @@ TEST(LevelClockTest, AfterBonusStepsTakeFiveWholeSecondsEach)
         c.clock.timeLeft = k.left;
         EXPECT_EQ(RunAfterBonus(c), k.steps) << k.left;
         EXPECT_EQ(c.score.total, 10 * k.steps);
-        EXPECT_EQ(c.sounds.Count("play 41"), 1);
-        EXPECT_EQ(c.sounds.calls.back(), "unloop 41");
+        EXPECT_EQ(c.sounds.Plays(SoundId::AfterBonusTime), 1);
+        EXPECT_EQ(c.sounds.calls.back(), SoundRecorder::Unloop(SoundId::AfterBonusTime));
         // The tally used the clock's own time up: the clock shows the level's end.
         EXPECT_EQ(c.clock.timeLeft, 0.0f) << k.left;
         EXPECT_FLOAT_EQ(c.clock.ElapsedFraction(), 1.0f) << k.left;
@@ -81,7 +82,7 @@ TEST(LevelClockTest, WithoutAClockTheAfterBonusIsDoneAndSilent)
     EXPECT_TRUE(c.clock.afterBonusDone);
     c.clock.StartAfterBonus();
     EXPECT_FALSE(c.clock.afterBonusRunning);
-    EXPECT_EQ(c.sounds.Count("play 41"), 0);
+    EXPECT_EQ(c.sounds.Plays(SoundId::AfterBonusTime), 0);
 }
 
 TEST(LevelClockTest, WarningPlaysOncePerLevelBlinksAndStopsWithTheGoal)
@@ -94,7 +95,7 @@ TEST(LevelClockTest, WarningPlaysOncePerLevelBlinksAndStopsWithTheGoal)
     EXPECT_FALSE(c.clock.warningPlayed); // not at 20 itself
     c.clock.timeLeft = 19.9f;
     c.clock.UpdateWarning(0.0f, false);
-    EXPECT_EQ(c.sounds.Count("play 22"), 1);
+    EXPECT_EQ(c.sounds.Plays(SoundId::TimeIsEnding), 1);
     EXPECT_FLOAT_EQ(c.clock.warningColour.g, 1.0f); // phase 0: white
     c.clock.UpdateWarning(0.25f, false);
     EXPECT_FLOAT_EQ(c.clock.warningColour.g, 1.0f - 0.73f * 0.5f);
@@ -103,12 +104,12 @@ TEST(LevelClockTest, WarningPlaysOncePerLevelBlinksAndStopsWithTheGoal)
     EXPECT_FLOAT_EQ(c.clock.warningColour.g, 0.27f);
 
     c.clock.Reset();
-    EXPECT_EQ(c.sounds.Count("stop 22"), 1);
+    EXPECT_EQ(c.sounds.Count(SoundRecorder::Stop(SoundId::TimeIsEnding)), 1);
     EXPECT_FLOAT_EQ(c.clock.timeLeft, 25.0f);
     EXPECT_FLOAT_EQ(c.clock.warningColour.g, 1.0f);
     c.clock.timeLeft = 10.0f;
     c.clock.UpdateWarning(0.1f, false);
-    EXPECT_EQ(c.sounds.Count("play 22"), 1); // once per level, even after a lost life
+    EXPECT_EQ(c.sounds.Plays(SoundId::TimeIsEnding), 1); // once per level, even after a lost life
     EXPECT_GT(c.clock.blinkPhase, 0.0f);     // but the blink resumes
 
     Clock won(25.0f);
@@ -116,5 +117,5 @@ TEST(LevelClockTest, WarningPlaysOncePerLevelBlinksAndStopsWithTheGoal)
     won.clock.UpdateWarning(0.1f, false);
     won.clock.UpdateWarning(0.1f, true);
     won.clock.UpdateWarning(0.1f, true);
-    EXPECT_EQ(won.sounds.Count("stop 22"), 1); // the looped warning ends with the goal
+    EXPECT_EQ(won.sounds.Count(SoundRecorder::Stop(SoundId::TimeIsEnding)), 1); // the looped warning ends with the goal
 }

@@ -1,5 +1,7 @@
 #include "game/board/model/PowerupManager.h"
 
+#include "SoundRecorder.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -7,15 +9,6 @@
 using Petalwork::SoundId;
 using Petalwork::PowerupKind;
 using Petalwork::PowerupManager;
-
-namespace {
-
-struct RecordingSounds : Petalwork::SoundSink {
-    void PlaySound(SoundId sound) override { played.push_back(sound); }
-    std::vector<SoundId> played;
-};
-
-} // namespace
 
 TEST(PowerupManagerTest, ActivationSetsFlagsClocksAndSounds)
 {
