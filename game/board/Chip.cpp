@@ -78,7 +78,7 @@ void Chip::SetBonus(BonusKind kind)
 {
     bonus = kind;
     ++look.bonusModelGeneration;
-    look.hasBonusModel = static_cast<int>(kind) >= 1;
+    look.hasBonusModel = kind != BonusKind::None;
     if (look.hasBonusModel)
         look.bonusAnimationStart = VantoranEngine::RandomFloat();
     SetPosition(position, 0.0f);
