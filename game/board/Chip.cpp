@@ -86,24 +86,17 @@ void Chip::SetBonus(BonusKind kind)
 
 void Chip::SetFrozen(bool flag)
 {
-    if (frozen)
-        --context.counters.frozenCount;
     frozen = flag;
     ++look.iceGeneration;
     look.hasIce = flag;
     look.iceBreaking = false;
     look.ice = {};
-    if (flag)
-        ++context.counters.frozenCount;
 }
 
-void Chip::Thaw()
+void Chip::BreakIce()
 {
-    if (!frozen)
-        return;
-    --context.counters.frozenCount;
-    frozen = false;
-    look.iceBreaking = true;
+    if (frozen)
+        look.iceBreaking = true;
 }
 
 void Chip::RefreshPicture()
