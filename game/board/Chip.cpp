@@ -78,7 +78,7 @@ void Chip::SetBonus(BonusKind kind)
 {
     bonus = kind;
     ++look.bonusModelGeneration;
-    look.hasBonusModel = static_cast<int>(kind) >= 1;
+    look.hasBonusModel = kind != BonusKind::None;
     if (look.hasBonusModel)
         look.bonusAnimationStart = VantoranEngine::RandomFloat();
     SetPosition(position, 0.0f);
@@ -86,24 +86,17 @@ void Chip::SetBonus(BonusKind kind)
 
 void Chip::SetFrozen(bool flag)
 {
-    if (frozen)
-        --context.counters.frozenCount;
     frozen = flag;
     ++look.iceGeneration;
     look.hasIce = flag;
     look.iceBreaking = false;
     look.ice = {};
-    if (flag)
-        ++context.counters.frozenCount;
 }
 
-void Chip::Thaw()
+void Chip::BreakIce()
 {
-    if (!frozen)
-        return;
-    --context.counters.frozenCount;
-    frozen = false;
-    look.iceBreaking = true;
+    if (frozen)
+        look.iceBreaking = true;
 }
 
 void Chip::RefreshPicture()

@@ -70,9 +70,8 @@ public:
     virtual bool Overlaps(BoardPoint minimum, BoardPoint maximum) const = 0;
 };
 
-// The chip manager's counters that chips keep up to date.
+// What chips report to their manager.
 struct ChipCounters {
-    int frozenCount = 0;      // frozen chips on the board
     bool chipsArrived = false; // a retired chip came down into the tally
 };
 
@@ -143,10 +142,11 @@ public:
     void SetVisible(bool flag);
     void SetAlpha(float a);
     void SetBonus(BonusKind kind);
+    // The ice models follow `flag`; the chip manager keeps the count of frozen chips.
     void SetFrozen(bool flag);
-    // Collection of a frozen chip: frozen no more (the frozen count goes down); its ice models stay and
-    // break where they are.
-    void Thaw();
+    // Collection of a frozen chip, before the chip manager thaws it: its ice models stay and break where
+    // they are.
+    void BreakIce();
     void RefreshPicture();
     bool HitTest(BoardPoint point) const;
 

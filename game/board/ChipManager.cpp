@@ -254,8 +254,8 @@ void ChipManager::WaveHint(bool appear)
 
 void ChipManager::SetFrozen(ChipLogic& chip, bool flag)
 {
+    ChipManagerLogic::SetFrozen(chip, flag);
     Of(chip).SetFrozen(flag);
-    frozenOnBoard = context.counters.frozenCount;
 }
 
 void ChipManager::EndWhirl(ChipLogic& chip)
@@ -363,8 +363,8 @@ void ChipManager::StartFlight(ChipLogic& logic, TrailKind trailKind)
 void ChipManager::ThawIce(ChipLogic& logic)
 {
     Chip& chip = Of(logic);
-    chip.Thaw();
-    frozenOnBoard = context.counters.frozenCount;
+    chip.BreakIce();
+    ChipManagerLogic::ThawIce(logic);
     // The chip keeps its board depth: at a flight's depth a chip that stays would cover the hint chips,
     // the horn and the tornado. Its flight is still planned (the same draws and off-board count as any
     // collection) and the ice trail lies at that flight's depth, over the board.

@@ -340,17 +340,7 @@ void GameLogic::GiveExtraLives()
     const int32_t total = GetScoreKeeper().total;
     if (total == scoreSeen)
         return;
-    if (levelProgress->goalKind == LevelKind::Points && !levelProgress->done) {
-        // The points goal follows the score.
-        const int64_t grown = static_cast<int64_t>(levelProgress->count) + (total - scoreSeen);
-        levelProgress->idleTime = 0.0f;
-        if (grown >= static_cast<int64_t>(levelProgress->goal)) {
-            levelProgress->count = levelProgress->goal;
-            levelProgress->done = true;
-        } else {
-            levelProgress->count = static_cast<uint32_t>(std::max<int64_t>(grown, 0));
-        }
-    }
+    levelProgress->FollowScore(total - scoreSeen);
     if (ExtraLives(scoreSeen, total, settings.pointsPerExtraLife) > 0) {
         lives += 1;
         lifeGainedThisFrame = true;

@@ -21,9 +21,9 @@ enum class LevelBonusKind : int {
     Bomb = 2,
     Flowers = 3,
     Baskets = 4,
-    Powerups = 5,
+    Powerups = 5, // the last kind
 };
-constexpr int levelBonusKindCount = 6;
+constexpr int levelBonusKindCount = static_cast<int>(LevelBonusKind::Powerups) + 1;
 
 class LevelBonus {
 public:

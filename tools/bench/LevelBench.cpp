@@ -44,7 +44,7 @@
 #include "engine/render/gui/GUIButton.h"
 #include "platform/window/WindowApi.h"
 #include "platform/window/WindowTest.h"
-#include "tests/game/app/GameInstall.h"
+#include "tools/machineplayer/GameInstall.h"
 #include "tools/machineplayer/GuiPointer.h"
 #include "tools/bench/Measure.h"
 #include "tools/bench/Table.h"

@@ -109,10 +109,11 @@ void BoardForecast::Collect(std::vector<Slot>& board, size_t at, BonusKind creat
             if (i == at || taken[i] || !places[i].tile || board[i].kind == unknown || board[i].kind == empty)
                 continue;
             const BoardPoint p = places[i].centre;
-            const bool row = std::fabs(p.y - c.y) < 10.0f, column = std::fabs(p.x - c.x) < 10.0f;
+            const bool row = std::fabs(p.y - c.y) < ChipManagerLogic::lineHalfWidth;
+            const bool column = std::fabs(p.x - c.x) < ChipManagerLogic::lineHalfWidth;
             bool hit = false;
             switch (bonus) {
-            case BonusKind::BombVolume: hit = std::hypot(p.x - c.x, p.y - c.y) < 100.0f; break;
+            case BonusKind::BombVolume: hit = std::hypot(p.x - c.x, p.y - c.y) < ChipManagerLogic::volumeRadius; break;
             case BonusKind::BombHorizontal: hit = row; break;
             case BonusKind::BombVertical: hit = column; break;
             case BonusKind::BombCross:

@@ -435,7 +435,7 @@ std::vector<ScriptedPlayer::Move> ScriptedPlayer::RankMoves() const
     for (const auto& link : level.GetConnectionManager().connections) {
         CellLogic* a = link.from;
         CellLogic* b = link.to;
-        if (a == b || link.kind != 0 || !ConnectionManager::Swappable(*a, *b) || a->chip->state != ChipState::Idle ||
+        if (a == b || link.kind != BoardLink::plainKind || !ConnectionManager::Swappable(*a, *b) || a->chip->state != ChipState::Idle ||
             b->chip->state != ChipState::Idle)
             continue;
         const BoardForecast::Outcome outcome = forecast.Swap(forecast.IndexOf(a), forecast.IndexOf(b));

@@ -30,7 +30,7 @@
 #include "game/screens/GUIStartGameLogicWindow.h"
 #include "platform/input/DirectInput.h"
 #include "platform/window/WindowTest.h"
-#include "tests/game/app/GameInstall.h"
+#include "tools/machineplayer/GameInstall.h"
 #include "tools/machineplayer/ScriptedPlayer.h"
 
 #include <unistd.h>

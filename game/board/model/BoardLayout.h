@@ -41,14 +41,16 @@ struct BoardCell {
 };
 
 struct BoardLink {
-    // Kind given to each line's head link; links of any non-zero kind are never tried by the move search.
+    // Link kinds. The move search (and the player) swaps across plain links only; a line's head link
+    // gets its own kind, and a file may give a link any other.
+    static constexpr uint32_t plainKind = 0;
     static constexpr uint32_t headKind = 2;
 
     uint32_t from = 0;
     uint32_t to = 0;
     std::array<BoardPoint, 4> forward{};  // cubic curve from -> to
     std::array<BoardPoint, 4> backward{}; // the same points to -> from
-    uint32_t kind = 0;
+    uint32_t kind = plainKind;
 };
 
 struct BoardLine {

@@ -21,9 +21,9 @@ enum class BonusKind : int {
     BombVertical = 3,
     BombCross = 4,
     RandomChipDestruction = 5,
-    BombStar = 6,
+    BombStar = 6, // the last kind
 };
-constexpr int bonusKindCount = 7; // including None
+constexpr int bonusKindCount = static_cast<int>(BonusKind::BombStar) + 1; // including None
 
 // Tile type of a cell as the board file gives it; any other value in the file is a single tile.
 enum class TileType : uint32_t {

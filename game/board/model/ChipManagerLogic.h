@@ -130,7 +130,7 @@ public:
     virtual bool IsVisible(const ChipLogic& chip) const;
     virtual void RefreshPicture(ChipLogic& chip);
     virtual void SetBonus(ChipLogic& chip, BonusKind kind);
-    // Keeps the frozen-on-board count.
+    // Keeps the frozen-on-board count, the one count of frozen chips: an override calls it.
     virtual void SetFrozen(ChipLogic& chip, bool flag);
     virtual void StartSwap(ChipLogic& chip, BoardPoint target) = 0;
     virtual void StartUnswap(ChipLogic& chip, BoardPoint target) = 0;

@@ -265,7 +265,7 @@ bool ConnectionManager::HasNoMoves()
     hintLink.reset();
     for (size_t i = 0; i < connections.size(); ++i) {
         const Connection& c = connections[i];
-        if (c.kind != 0 || c.from == c.to || !Swappable(*c.from, *c.to))
+        if (c.kind != BoardLink::plainKind || c.from == c.to || !Swappable(*c.from, *c.to))
             continue;
         std::swap(c.from->chip, c.to->chip);
         const bool found = CountMatch(*c.from, false) != 0 || CountMatch(*c.to, false) != 0;

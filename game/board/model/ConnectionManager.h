@@ -10,7 +10,7 @@
 //   stones never match.
 // - A bonus goes only to the swap-pending cells of a group (the player's swap made it), never to a
 //   cascade's group.
-// - The move search swaps across links of kind 0 between two tile cells whose chips are neither frozen
+// - The move search swaps across plain links between two tile cells whose chips are neither frozen
 //   nor stones, as the player can; the chips end where they were.
 // - The repair loops, with a cap, until the board has a move and no ready group. A cell whose linked
 //   neighbours hold every kind keeps its kind. Made moves use flower kinds only and never change a
@@ -38,7 +38,7 @@ public:
     struct Connection {
         CellLogic* from = nullptr;
         CellLogic* to = nullptr;
-        uint32_t kind = 0;
+        uint32_t kind = BoardLink::plainKind;
     };
 
     // The links of `layout` between `cellManager`'s cells (the same file order).

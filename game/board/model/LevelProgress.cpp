@@ -3,6 +3,8 @@
 #include "framework/LevelInfo.h"
 #include "framework/StageInfo.h"
 
+#include <algorithm>
+
 namespace Petalwork {
 
 LevelProgress::LevelProgress(const GameFramework::LevelInfo& level, const GameFramework::StageInfo& stage,
@@ -22,20 +24,30 @@ void LevelProgress::Add(uint32_t n)
 {
     if (done)
         return;
-    if (goalKind == LevelKind::TargetFlowers) {
-        if (static_cast<int64_t>(n) == targetKind) {
-            ++count;
-            idleTime = 0.0f;
-        }
-    } else {
-        // Saturating, so a huge score jump cannot wrap the count below the goal.
-        count = n > UINT32_MAX - count ? UINT32_MAX : count + n;
-        idleTime = 0.0f;
-    }
-    if (count >= goal) {
+    if (goalKind != LevelKind::TargetFlowers)
+        MoveCount(n);
+    else if (static_cast<int64_t>(n) == targetKind)
+        MoveCount(1);
+    else if (count >= goal)
+        MoveCount(0); // a goal of 0 is done by the first event of any kind
+}
+
+void LevelProgress::FollowScore(int32_t change)
+{
+    if (!done && goalKind == LevelKind::Points)
+        MoveCount(change);
+}
+
+void LevelProgress::MoveCount(int64_t change)
+{
+    // In 64 bits a huge score jump cannot wrap the count below the goal.
+    const int64_t moved = static_cast<int64_t>(count) + change;
+    idleTime = 0.0f;
+    if (moved >= static_cast<int64_t>(goal)) {
         count = goal;
-        idleTime = 0.0f;
         done = true;
+    } else {
+        count = static_cast<uint32_t>(std::max<int64_t>(moved, 0));
     }
 }
 

@@ -4,7 +4,8 @@
 // layers, or flower chips of one target kind.
 //
 // Rules: every event that counts toward the goal goes through `Add`, called only where the event matches
-// the goal kind; once the goal is done nothing changes until `Reset`. Headless: no engine include.
+// the goal kind, and the score's changes through `FollowScore`; once the goal is done nothing changes
+// until `Reset`. Headless: no engine include.
 
 #include "framework/LevelKind.h"
 
@@ -30,6 +31,10 @@ public:
     // In the target-kind goal `n` is the collected chip's flower kind and counts 1 when it is the target;
     // in every other goal `n` is added. Reaching the goal clamps the count and sets `done`.
     void Add(uint32_t n);
+    // The points goal follows the score: `change` is the score's change since the last call and may be
+    // negative (the count never goes below 0). Any change restarts the idle time. Nothing happens in
+    // another goal.
+    void FollowScore(int32_t change);
     // After a lost life: count, idle time and done back to 0; the goal stays.
     void Reset();
 
@@ -39,6 +44,11 @@ public:
     uint32_t count = 0; // never above the goal
     int32_t targetKind = 0;
     LevelKind goalKind = LevelKind::Conveyor;
+
+private:
+    // Moves the count by `change`, never below 0; reaching the goal clamps the count and sets `done`.
+    // The idle time restarts.
+    void MoveCount(int64_t change);
 };
 
 } // namespace Petalwork

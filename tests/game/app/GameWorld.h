@@ -4,8 +4,8 @@
 // and a configuration that asks for a window of the game's own size rather than the whole screen, so
 // every frame draws no more pixels than the game has.
 
-#include "GameInstall.h"
 #include "TempFolder.h"
+#include "tools/machineplayer/GameInstall.h"
 
 #include <string>
 

@@ -137,6 +137,20 @@ TEST_F(ChipManagerTest, AStoneLeavingThroughALineEndDropsStraightDown)
     EXPECT_NEAR(chip.position.y, ChipManager::exitFallEndY, 0.01f);
 }
 
+TEST_F(ChipManagerTest, FrozenCountFollowsTheIce)
+{
+    ChipLogic& a = manager.CreateChip({0.0f, 0.0f}, 1, false);
+    ChipLogic& b = manager.CreateChip({0.0f, 0.0f}, 1, false);
+    manager.SetFrozen(a, true);
+    manager.SetFrozen(b, true);
+    manager.SetFrozen(a, true); // again: still one for this chip
+    EXPECT_EQ(manager.frozenOnBoard, 2);
+    manager.SetFrozen(b, false);
+    EXPECT_EQ(manager.frozenOnBoard, 1);
+    EXPECT_TRUE(ChipManager::Of(a).look.hasIce);
+    EXPECT_FALSE(ChipManager::Of(b).look.hasIce);
+}
+
 TEST_F(ChipManagerTest, AFrozenChipThawsInPlaceAtItsBoardDepthAndItsIceBreaks)
 {
     ChipLogic& logic = manager.CreateChip({300.0f, 200.0f}, 1, false);

@@ -236,20 +236,6 @@ TEST_F(ChipTest, OneFrameOfSelectionGrowsOnceThenShrinks)
     EXPECT_FLOAT_EQ(chip->zoom, 0.0f);
 }
 
-TEST_F(ChipTest, FrozenCountFollowsTheIce)
-{
-    auto a = Make({0, 0});
-    auto b = Make({0, 0});
-    a->SetFrozen(true);
-    b->SetFrozen(true);
-    a->SetFrozen(true); // again: still one for this chip
-    EXPECT_EQ(counters.frozenCount, 2);
-    b->SetFrozen(false);
-    EXPECT_EQ(counters.frozenCount, 1);
-    EXPECT_TRUE(a->look.hasIce);
-    EXPECT_FALSE(b->look.hasIce);
-}
-
 TEST_F(ChipTest, WavesFadeAndKeepAHiddenChipHidden)
 {
     auto chip = Make({0, 0});

@@ -42,6 +42,34 @@ TEST(LevelProgressTest, AddFollowsTheGoalTable)
     }
 }
 
+TEST(LevelProgressTest, ThePointsGoalFollowsTheScoreBothWays)
+{
+    const struct {
+        const char* what;
+        LevelKind kind;
+        std::vector<int32_t> changes;
+        uint32_t count;
+        bool done;
+        float idleTime; // after the last change
+    } cases[] = {
+        {"up and down", LevelKind::Points, {700, -200}, 500, false, 0.0f},
+        {"never below 0", LevelKind::Points, {100, -300}, 0, false, 0.0f},
+        {"a jump clamps to the goal", LevelKind::Points, {999, 2}, 1000, true, 0.0f},
+        {"done stays done", LevelKind::Points, {1000, -500}, 1000, true, 3.0f},
+        {"other goals ignore the score", LevelKind::Stones, {700}, 0, false, 3.0f},
+    };
+    for (const auto& c : cases) {
+        LevelProgress progress(1000, c.kind, 0);
+        for (int32_t change : c.changes) {
+            progress.idleTime = 3.0f;
+            progress.FollowScore(change);
+        }
+        EXPECT_EQ(progress.count, c.count) << c.what;
+        EXPECT_EQ(progress.done, c.done) << c.what;
+        EXPECT_EQ(progress.idleTime, c.idleTime) << c.what;
+    }
+}
+
 TEST(LevelProgressTest, IdleTimeRestartsOnlyWhenTheCountGrows)
 {
     LevelProgress progress(10, LevelKind::TargetFlowers, 1);
