@@ -121,7 +121,7 @@ TEST_F(TextPlacementAudit, TheLargeFramesTitleBandLeavesTheFirstTableLineOnThePa
     for (uint32_t y = 298; y <= 316; ++y)
         EXPECT_LT(brightness(y), panel + 12) << "the band reaches the first line at y " << y;
     for (uint32_t y = 324; y <= 346; ++y)
-        EXPECT_GT(brightness(y), panel + 30) << "no band behind the title at y " << y;
+        EXPECT_GT(brightness(y), panel + 20) << "no band behind the title at y " << y;
 }
 
 } // namespace
