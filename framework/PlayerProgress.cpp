@@ -1,10 +1,28 @@
 #include "framework/PlayerProgress.h"
 
 #include "framework/LevelManagerBase.h"
+#include "framework/PlayerProgressInternal.h"
 #include "framework/ProfileBase.h"
 #include "framework/ProfileManagerBase.h"
 
 namespace GameFramework {
+
+void SetProfilePosition(const LevelPosition& position, ProfileBase& profile)
+{
+    profile.currentPosition = position;
+    profile.Save();
+}
+
+void UpdateBestPosition(const LevelPosition& position, bool completed, ProfileBase& profile)
+{
+    const LevelPosition& best = profile.bestPosition;
+    const bool beyond = position.stage > best.stage || (position.stage == best.stage && position.level > best.level);
+    if (beyond || (IsSamePosition(position, best) && completed)) {
+        profile.bestPosition = position;
+        profile.gameCompleted = completed;
+        profile.Save();
+    }
+}
 
 PlayerProgress::PlayerProgress(ProfileManagerBase& profiles_, const LevelManagerBase& levels_)
     : profiles(profiles_), levels(levels_)

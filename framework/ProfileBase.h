@@ -96,10 +96,4 @@ private:
     std::string ChooseFileName() const;
 };
 
-// The profile's current position := position, saved.
-void SetProfilePosition(const LevelPosition& position, ProfileBase& profile);
-// When the position lies beyond the best one (a higher stage, or the same stage and a higher level), or
-// equals it with `completed` set: best := position, completed flag := `completed`, saved.
-void UpdateBestPosition(const LevelPosition& position, bool completed, ProfileBase& profile);
-
 } // namespace GameFramework
