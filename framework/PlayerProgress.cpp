@@ -34,6 +34,43 @@ ProfileBase* PlayerProgress::Current() const
     return profiles.GetCurrentProfile();
 }
 
+void PlayerProgress::StartNewGame()
+{
+    if (ProfileBase* profile = Current())
+        profile->Reset();
+}
+
+void PlayerProgress::ChooseNewGame()
+{
+    if (ProfileBase* profile = Current()) {
+        profile->Reset();
+        SetProfilePosition({}, *profile); // a failed save is logged; the reset profile plays on in memory
+    }
+}
+
+void PlayerProgress::GiveUpSavedGame()
+{
+    if (ProfileBase* profile = Current()) {
+        profile->savedGame = false;
+        profile->Save();
+        profile->Reset();
+    }
+}
+
+void PlayerProgress::LevelLost()
+{
+    if (ProfileBase* profile = Current()) {
+        profile->savedGame = false;
+        profile->Save();
+    }
+}
+
+void PlayerProgress::Restart(int32_t lives)
+{
+    if (ProfileBase* profile = Current())
+        profile->livesCarried = lives;
+}
+
 void PlayerProgress::LevelWon(const LevelPosition& won, int32_t lives, int32_t score)
 {
     ProfileBase* profile = Current();

@@ -520,7 +520,8 @@ std::unique_ptr<GameFramework::GUIStartGameLogicWindowBase> Game::CreateStartGam
 
 std::unique_ptr<GameFramework::GUIContinueGameLogicWindowBase> Game::CreateContinueGameLogicWindow()
 {
-    return std::make_unique<GUIContinueGameLogicWindow>(engine.get(), *GetGameData(), DialogParent(), profiles.get());
+    return std::make_unique<GUIContinueGameLogicWindow>(engine.get(), *GetGameData(), DialogParent(), profiles.get(),
+                                                        *progress);
 }
 
 std::unique_ptr<GameFramework::GUIHighScoresWindowBase> Game::CreateHighScoresWindow()
