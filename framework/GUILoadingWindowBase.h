@@ -48,6 +48,9 @@ public:
     virtual void Update();
     virtual void Show(DataKeeper* bundle);
     virtual void Hide();
+    // Set by the game object before Show: the screen is covered already, so a window with a closing
+    // transition skips it and loads at once; a window without one ignores it.
+    virtual void SetSkip(bool) {}
 
     void RunLoading();
 

@@ -29,6 +29,9 @@ public:
         ComicsEnded = 5,   // set by the screen itself when the intro comics ends
     };
 
+    // What the continue dialog did with the saved game, for a screen opened in mode Continue.
+    enum class ContinueMode : int32_t { None = 0, Discarded = 1, Continued = 2 };
+
     explicit GUIStartGameLogicWindowBase(VantoranEngine::Engine* engine);
     virtual ~GUIStartGameLogicWindowBase();
 
@@ -38,6 +41,11 @@ public:
     virtual void Update();
     virtual void Show(Mode mode);
     virtual void Hide();
+
+    // The game object tells the screen before showing it after the continue dialog; a screen that makes
+    // no difference keeps nothing and answers None.
+    virtual void SetContinueMode(ContinueMode) {}
+    virtual ContinueMode GetContinueMode() const { return ContinueMode::None; }
 
     VantoranEngine::Engine* engine;
     Mode mode = Mode::None;

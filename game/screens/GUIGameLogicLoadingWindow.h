@@ -45,12 +45,13 @@ public:
     void Update() override;
     void Show(GameFramework::DataKeeper* data) override;
     void Hide() override;
+    void SetSkip(bool on) override { skip = on; }
 
     bool IsUp() const;
     Phase GetPhase() const { return phase; }
     VantoranEngine::Model* GetFlowerScreen() const { return flowerScreen.get(); }
 
-    bool skip = false; // set by the game object before Show
+    bool skip = false; // set through SetSkip before Show (tests set it here)
 
 private:
     void PlayAnimation(int id);
