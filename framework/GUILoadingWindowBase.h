@@ -44,6 +44,9 @@ public:
 
     virtual void Show(DataKeeper* bundle);
     void Hide() override;
+    // Set by the game object before Show: the screen is covered already, so a window with a closing
+    // transition skips it and loads at once; a window without one ignores it.
+    virtual void SetSkip(bool) {}
 
     void RunLoading();
 

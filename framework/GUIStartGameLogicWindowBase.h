@@ -27,9 +27,17 @@ public:
         ComicsEnded = 5,   // set by the screen itself when the intro comics ends
     };
 
+    // What the continue dialog did with the saved game, for a screen opened in mode Continue.
+    enum class ContinueMode : int32_t { None = 0, Discarded = 1, Continued = 2 };
+
     using GUIResultWindowBase::GUIResultWindowBase;
 
     virtual void Show(Mode mode);
+
+    // The game object tells the screen before showing it after the continue dialog; a screen that makes
+    // no difference keeps nothing and answers None.
+    virtual void SetContinueMode(ContinueMode) {}
+    virtual ContinueMode GetContinueMode() const { return ContinueMode::None; }
 
     Mode mode = Mode::None;
 

@@ -677,12 +677,12 @@ void GameBase::HandleMainMenuWindow()
         break;
     case GUIMainMenuWindowBase::Start: {
         mainMenuWindow->Hide();
-        ProfileBase* profile = profiles->GetCurrentProfile();
+        const ProfileBase* profile = profiles->GetCurrentProfile();
         if (profile != nullptr && profile->savedGame) {
             ShowWindow(continueGameLogicWindow);
         } else {
-            if (profile != nullptr)
-                profile->Reset();
+            if (progress != nullptr) // none in a game without a catalogue
+                progress->StartNewGame();
             ShowWindow(startGameLogicWindow, GUIStartGameLogicWindowBase::Mode::NewGame);
         }
         break;
@@ -849,15 +849,11 @@ void GameBase::HandleContinueGameLogicWindow()
         continueGameLogicWindow->Hide();
         ShowWindow(startGameLogicWindow, GUIStartGameLogicWindowBase::Mode::Continue);
         break;
-    case GUIContinueGameLogicWindowBase::NewGame: {
-        ProfileBase* profile = profiles->GetCurrentProfile();
-        profile->savedGame = false;
-        profile->Save();
-        profile->Reset();
+    case GUIContinueGameLogicWindowBase::NewGame:
+        progress->GiveUpSavedGame();
         continueGameLogicWindow->Hide();
         ShowWindow(startGameLogicWindow, GUIStartGameLogicWindowBase::Mode::Continue);
         break;
-    }
     default:
         break;
     }
@@ -948,15 +944,13 @@ void GameBase::HandleLevelLost()
 {
     if (gameLogicWindow != nullptr)
         gameLogicWindow->SetActive(false);
-    ProfileBase* profile = profiles->GetCurrentProfile();
-    profile->savedGame = false;
-    profile->Save();
+    progress->LevelLost();
     ShowWindow(gameOverWindow);
 }
 
 void GameBase::HandleLevelRestart()
 {
-    profiles->GetCurrentProfile()->livesCarried = level->lives;
+    progress->Restart(level->lives);
     CloseLevel();
     PrepareLevelData();
     ShowWindow(gameLogicLoadingWindow, levelData.get());

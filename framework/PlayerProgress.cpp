@@ -1,10 +1,28 @@
 #include "framework/PlayerProgress.h"
 
 #include "framework/LevelManagerBase.h"
+#include "framework/PlayerProgressInternal.h"
 #include "framework/ProfileBase.h"
 #include "framework/ProfileManagerBase.h"
 
 namespace GameFramework {
+
+void SetProfilePosition(const LevelPosition& position, ProfileBase& profile)
+{
+    profile.currentPosition = position;
+    profile.Save();
+}
+
+void UpdateBestPosition(const LevelPosition& position, bool completed, ProfileBase& profile)
+{
+    const LevelPosition& best = profile.bestPosition;
+    const bool beyond = position.stage > best.stage || (position.stage == best.stage && position.level > best.level);
+    if (beyond || (IsSamePosition(position, best) && completed)) {
+        profile.bestPosition = position;
+        profile.gameCompleted = completed;
+        profile.Save();
+    }
+}
 
 PlayerProgress::PlayerProgress(ProfileManagerBase& profiles_, const LevelManagerBase& levels_)
     : profiles(profiles_), levels(levels_)
@@ -14,6 +32,43 @@ PlayerProgress::PlayerProgress(ProfileManagerBase& profiles_, const LevelManager
 ProfileBase* PlayerProgress::Current() const
 {
     return profiles.GetCurrentProfile();
+}
+
+void PlayerProgress::StartNewGame()
+{
+    if (ProfileBase* profile = Current())
+        profile->Reset();
+}
+
+void PlayerProgress::ChooseNewGame()
+{
+    if (ProfileBase* profile = Current()) {
+        profile->Reset();
+        SetProfilePosition({}, *profile); // a failed save is logged; the reset profile plays on in memory
+    }
+}
+
+void PlayerProgress::GiveUpSavedGame()
+{
+    if (ProfileBase* profile = Current()) {
+        profile->savedGame = false;
+        profile->Save();
+        profile->Reset();
+    }
+}
+
+void PlayerProgress::LevelLost()
+{
+    if (ProfileBase* profile = Current()) {
+        profile->savedGame = false;
+        profile->Save();
+    }
+}
+
+void PlayerProgress::Restart(int32_t lives)
+{
+    if (ProfileBase* profile = Current())
+        profile->livesCarried = lives;
 }
 
 void PlayerProgress::LevelWon(const LevelPosition& won, int32_t lives, int32_t score)

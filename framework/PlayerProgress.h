@@ -1,12 +1,13 @@
 #pragma once
 // PlayerProgress: the one writer of the current player's place in the game: the profile's current and best
-// positions, what a won level carries on (lives, score, the saved game), and the stage change that the first
-// win of a stage's last level leaves pending for the stage screen. The game object owns it; the screens ask
-// it instead of writing the profile or each other's fields.
+// positions, the lives and score a game carries, whether there is a saved game to continue, and the stage
+// change that the first win of a stage's last level leaves pending for the stage screen. The game object
+// owns it; the screens ask it instead of writing the profile or each other's fields.
 //
 // Rules:
-// - Every write goes to the profile manager's current profile and is saved as it is made; without a
-//   current profile nothing is written.
+// - Every write goes to the profile manager's current profile; without a current profile nothing is
+//   written. Writes are saved as they are made, except the lives and score StartNewGame sets (also at the
+//   end of GiveUpSavedGame) and the lives a restart carries: those reach the file with the next save.
 // - The pending stage change is the game's, not the profile's: it is not saved, and the stage screen drops
 //   it when it closes.
 // - Main thread only.
@@ -32,6 +33,17 @@ public:
 
     PlayerProgress(ProfileManagerBase& profiles, const LevelManagerBase& levels);
 
+    // A new game from the main menu, without a saved game to continue: lives and score as a new game
+    // starts them.
+    void StartNewGame();
+    // The continue dialog's new game, as the click lands: StartNewGame at the first level, saved.
+    void ChooseNewGame();
+    // The game object acting on that choice: no saved game to continue (saved), then StartNewGame.
+    void GiveUpSavedGame();
+    // A lost level: there is no saved game to continue any more.
+    void LevelLost();
+    // The level is played again from its start; `lives` are carried into it.
+    void Restart(int32_t lives);
     // A won level: the player moves on to the next level (the best position with it, completed when there
     // is no further level), carries `lives` and adds `score`, and the game stays saved unless it is over.
     void LevelWon(const LevelPosition& won, int32_t lives, int32_t score);

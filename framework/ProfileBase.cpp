@@ -184,21 +184,4 @@ void ProfileBase::ReadVolumes(VersionedFile& in)
     soundVolume = ReadVolume(in);
 }
 
-void SetProfilePosition(const LevelPosition& position, ProfileBase& profile)
-{
-    profile.currentPosition = position;
-    profile.Save();
-}
-
-void UpdateBestPosition(const LevelPosition& position, bool completed, ProfileBase& profile)
-{
-    const LevelPosition& best = profile.bestPosition;
-    const bool beyond = position.stage > best.stage || (position.stage == best.stage && position.level > best.level);
-    if (beyond || (IsSamePosition(position, best) && completed)) {
-        profile.bestPosition = position;
-        profile.gameCompleted = completed;
-        profile.Save();
-    }
-}
-
 } // namespace GameFramework

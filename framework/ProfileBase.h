@@ -3,8 +3,9 @@
 // <user-data root>\usersdata\profiles\<file name> (magic "PWPRF", version 107).
 //
 // Rules:
-// - Profiles are created, renamed and deleted through the profile manager; everybody else reads and
-//   changes the fields and calls `Save` after a change.
+// - Profiles are created, renamed and deleted through the profile manager. A player's progress (the
+//   positions, the saved game, the lives carried and the total score) changes through PlayerProgress;
+//   everybody else reads and changes the other fields and calls `Save` after a change.
 // - Names are stored without surrounding white space. The file name is made once, at `Create`, from the
 //   letters a to z of the name plus random digits, and never changes.
 // - `Save` never destroys the previous file: a failure is logged as an error, the old file stays and the
@@ -95,11 +96,5 @@ private:
     // A file name no file under the profiles folder has yet.
     std::string ChooseFileName() const;
 };
-
-// The profile's current position := position, saved.
-void SetProfilePosition(const LevelPosition& position, ProfileBase& profile);
-// When the position lies beyond the best one (a higher stage, or the same stage and a higher level), or
-// equals it with `completed` set: best := position, completed flag := `completed`, saved.
-void UpdateBestPosition(const LevelPosition& position, bool completed, ProfileBase& profile);
 
 } // namespace GameFramework

@@ -391,14 +391,13 @@ void Game::HandleStartGameLogicWindow()
     }
     if (result == GameFramework::GUIStartGameLogicWindowBase::Start) {
         const bool nextLevel = startGameLogicWindow->mode == GameFramework::GUIStartGameLogicWindowBase::Mode::NextLevel;
-        if (auto* levelLoading = dynamic_cast<GUIGameLogicLoadingWindow*>(gameLogicLoadingWindow.get()))
-            levelLoading->skip = nextLevel;
+        if (gameLogicLoadingWindow)
+            gameLogicLoadingWindow->SetSkip(nextLevel);
         if (!nextLevel)
             HideGameCursor();
         const GameFramework::ProfileBase* profile = profiles->GetCurrentProfile();
-        const auto* stageScreen = dynamic_cast<const GUIStartGameLogicWindow*>(startGameLogicWindow.get());
-        const bool continued = stageScreen != nullptr &&
-                               stageScreen->continueMode == GUIStartGameLogicWindow::ContinueMode::Continued;
+        const bool continued = startGameLogicWindow->GetContinueMode() ==
+                               GameFramework::GUIStartGameLogicWindowBase::ContinueMode::Continued;
         if (profile->currentPosition.level == 0 || continued)
             soundPlayer->PlaySound(SoundId::FlowerScreenAppear);
     }
@@ -520,7 +519,8 @@ std::unique_ptr<GameFramework::GUIStartGameLogicWindowBase> Game::CreateStartGam
 
 std::unique_ptr<GameFramework::GUIContinueGameLogicWindowBase> Game::CreateContinueGameLogicWindow()
 {
-    return std::make_unique<GUIContinueGameLogicWindow>(engine.get(), *GetGameData(), DialogParent(), profiles.get());
+    return std::make_unique<GUIContinueGameLogicWindow>(engine.get(), *GetGameData(), DialogParent(), profiles.get(),
+                                                        *progress);
 }
 
 std::unique_ptr<GameFramework::GUIHighScoresWindowBase> Game::CreateHighScoresWindow()
@@ -647,11 +647,12 @@ void Game::HandleLoadingWindow()
 void Game::HandleContinueGameLogicWindow()
 {
     const int32_t result = ResultOf(continueGameLogicWindow);
-    if (auto* stageScreen = dynamic_cast<GUIStartGameLogicWindow*>(startGameLogicWindow.get())) {
+    using ContinueMode = GameFramework::GUIStartGameLogicWindowBase::ContinueMode;
+    if (startGameLogicWindow) {
         if (result == GameFramework::GUIContinueGameLogicWindowBase::Continue)
-            stageScreen->continueMode = GUIStartGameLogicWindow::ContinueMode::Continued;
+            startGameLogicWindow->SetContinueMode(ContinueMode::Continued);
         else if (result == GameFramework::GUIContinueGameLogicWindowBase::NewGame)
-            stageScreen->continueMode = GUIStartGameLogicWindow::ContinueMode::Discarded;
+            startGameLogicWindow->SetContinueMode(ContinueMode::Discarded);
     }
     if (result == GameFramework::GUIContinueGameLogicWindowBase::Continue)
         HideTitleLogo();

@@ -6,6 +6,7 @@
 #include "engine/render/gui/GUIManager.h"
 #include "engine/render/gui/GUITextAlignment.h"
 #include "engine/render/gui/GUITextManager.h"
+#include "framework/PlayerProgress.h"
 #include "framework/ProfileBase.h"
 #include "framework/ProfileManagerBase.h"
 
@@ -22,9 +23,10 @@ constexpr const char* questionKey = "CONTINUE_GAME_LOGIC_TEXT_1";
 
 GUIContinueGameLogicWindow::GUIContinueGameLogicWindow(VantoranEngine::Engine* engine, GameData& data,
                                                        VantoranEngine::GUIWindow* parent,
-                                                       GameFramework::ProfileManagerBase* profiles)
+                                                       GameFramework::ProfileManagerBase* profiles,
+                                                       GameFramework::PlayerProgress& progress)
     : GUIContinueGameLogicWindowBase(engine), GUIMenuWindow(engine, data, parent, FrameType::Small),
-      profiles(profiles)
+      profiles(profiles), progress(progress)
 {
     continueButton = CreateButton({0.0f, 0.0f}, ButtonType::Short);
     newGameButton = CreateButton({0.0f, 0.0f}, ButtonType::Short);
@@ -68,11 +70,7 @@ void GUIContinueGameLogicWindow::Update()
             result = Continue;
         } else if (newGameButton->clicked) {
             result = NewGame;
-            if (GameFramework::ProfileBase* current = profiles->GetCurrentProfile()) {
-                current->Reset();
-                current->currentPosition = {};
-                current->Save(); // a failed save is logged; the reset profile plays on in memory
-            }
+            progress.ChooseNewGame();
         }
     }
 

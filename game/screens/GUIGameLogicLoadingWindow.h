@@ -43,12 +43,13 @@ public:
     void Update() override;
     void Show(GameFramework::DataKeeper* data) override;
     void Hide() override;
+    void SetSkip(bool on) override { skip = on; }
 
     bool IsUp() const;
     Phase GetPhase() const { return phase; }
     VantoranEngine::Model* GetFlowerScreen() const { return flowerScreen.GetModel(); }
 
-    bool skip = false; // set by the game object before Show
+    bool skip = false; // set through SetSkip before Show (tests set it here)
 
 private:
     VantoranEngine::GUIManager* gui;

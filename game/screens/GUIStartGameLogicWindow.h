@@ -52,8 +52,6 @@ class GUIGameComics;
 class GUIStartGameLogicWindow : public GameFramework::GUIStartGameLogicWindowBase, public GUIMenuWindow {
 public:
     enum class DialogMode : int32_t { NewGame = 0, StageIntro = 1, StageOutro = 2, GameComplete = 3 };
-    // Set by the game object's continue handler.
-    enum class ContinueMode : int32_t { None = 0, Discarded = 1, Continued = 2 };
 
     static constexpr float typingSpeed = 50.0f; // characters per second
     static constexpr int32_t lineFont = 14;
@@ -72,6 +70,8 @@ public:
     void Update() override;
     void Show(Mode shownMode) override;
     void Hide() override;
+    void SetContinueMode(ContinueMode chosen) override { continueMode = chosen; }
+    ContinueMode GetContinueMode() const override { return continueMode; }
 
     // The calendar.
     void SetDay(int32_t day, bool newCross, bool newCircle);
@@ -86,7 +86,7 @@ public:
     // A file error is fatal; a page longer than the scroll keeps its first lines, with a warning.
     static std::vector<GameFramework::TextPage> ReadPages(VantoranEngine::Engine& engine, const std::string& path);
 
-    // Written by the game object when a saved game is continued.
+    // Set by the game object after the continue dialog (tests set it here); Hide forgets it.
     ContinueMode continueMode = ContinueMode::None;
 
     DialogMode GetDialogMode() const { return dialogMode; }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Error.h"
 #include "engine/render/Random.h"
+#include "framework/PlayerProgressInternal.h"
 #include "platform/os/CodePage.h"
 #include "FrameworkTestSupport.h"
 

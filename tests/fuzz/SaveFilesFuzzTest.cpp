@@ -59,8 +59,9 @@ protected:
             GameFramework::ProfileBase* profile = manager->CreateProfile(names[i]);
             ASSERT_NE(profile, nullptr);
             manager->SetCurrentProfile(profile);
-            GameFramework::SetProfilePosition({i, 2 + i}, *profile);
-            GameFramework::UpdateBestPosition({i + 1, 1}, i == 2, *profile);
+            profile->currentPosition = {i, 2 + i};
+            profile->bestPosition = {i + 1, 1};
+            profile->gameCompleted = i == 2;
             profile->totalScore = static_cast<int32_t>(12345 * (i + 1));
             profile->livesCarried = static_cast<int32_t>(i);
             auto* game = static_cast<Profile*>(profile);

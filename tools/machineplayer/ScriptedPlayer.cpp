@@ -298,8 +298,9 @@ bool ScriptedPlayer::StandAt(const GameFramework::LevelPosition& at, int32_t tot
     auto* profile = dynamic_cast<Profile*>(game->profiles->GetCurrentProfile());
     if (profile == nullptr)
         return Fail("the game has no profile of its own type");
-    GameFramework::SetProfilePosition(at, *profile);
-    GameFramework::UpdateBestPosition(at, false, *profile);
+    profile->currentPosition = at;
+    profile->bestPosition = at;
+    profile->gameCompleted = false;
     for (uint32_t stage = 0; stage < at.stage && stage < profile->perStageValues.size(); ++stage)
         ++profile->perStageValues[stage];
     profile->totalScore = totalScore;

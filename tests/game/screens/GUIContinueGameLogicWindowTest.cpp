@@ -5,6 +5,10 @@
 
 #include "DialogFixture.h"
 #include "engine/render/gui/GUITextManager.h"
+#include "framework/LevelInfo.h"
+#include "framework/LevelManagerBase.h"
+#include "framework/PlayerProgress.h"
+#include "framework/StageInfo.h"
 
 using namespace VantoranEngine;
 using GameFramework::ProfileBase;
@@ -12,11 +16,27 @@ using Petalwork::GUIContinueGameLogicWindow;
 
 namespace {
 
+// The dialog's new game never reads the catalogue: an empty one will do.
+class EmptyCatalogue : public GameFramework::LevelManagerBase {
+public:
+    using LevelManagerBase::LevelManagerBase;
+    std::unique_ptr<GameFramework::StageInfo> CreateStage() override
+    {
+        return std::make_unique<GameFramework::StageInfo>();
+    }
+    std::unique_ptr<GameFramework::LevelInfo> CreateLevel() override
+    {
+        return std::make_unique<GameFramework::LevelInfo>();
+    }
+};
+
 class GUIContinueGameLogicWindowTest : public DialogFixture {
 protected:
     void SetUp() override
     {
         DialogFixture::SetUp();
+        levels = std::make_unique<EmptyCatalogue>(engine->messageManager.get(), engine->fileManager.get());
+        progress = std::make_unique<GameFramework::PlayerProgress>(*profiles, *levels);
         anna = profiles->CreateProfile(u"Anna");
         profiles->SetCurrentProfile(anna);
         anna->livesCarried = 1;
@@ -26,14 +46,24 @@ protected:
         anna->Save();
     }
 
+    void TearDown() override
+    {
+        progress.reset();
+        levels.reset();
+        DialogFixture::TearDown();
+    }
+
     std::unique_ptr<GUIContinueGameLogicWindow> MakeShown()
     {
-        auto window = std::make_unique<GUIContinueGameLogicWindow>(engine.get(), *gameData, layer, profiles.get());
+        auto window = std::make_unique<GUIContinueGameLogicWindow>(engine.get(), *gameData, layer, profiles.get(),
+                                                                   *progress);
         window->Show();
         Frames(11, [&window] { window->Update(); });
         return window;
     }
 
+    std::unique_ptr<EmptyCatalogue> levels;
+    std::unique_ptr<GameFramework::PlayerProgress> progress;
     ProfileBase* anna = nullptr;
 };
 
