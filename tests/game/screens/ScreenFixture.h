@@ -6,6 +6,7 @@
 #include "EngineTestSupport.h"
 #include "TempFolder.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Timer.h"
 #include "engine/core/TimerManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/gui/GUIManager.h"
@@ -95,6 +96,9 @@ protected:
     // one plays silence).
     std::unique_ptr<GameFramework::SoundPlayer> MakeSoundPlayer(std::initializer_list<GameFramework::SoundId> ids) const
     {
+        // In the game the engine clock has run for a while before a screen plays: a voice's first request
+        // within 0.02 s of the clock's start would be dropped as a restart, however fast the test reached it.
+        engine->timerManager->mainTimer->SetTime(1.0f);
         auto player = std::make_unique<GameFramework::SoundPlayer>(*engine, 1.0f, 1.0f);
         for (const GameFramework::SoundId id : ids) {
             const int32_t number = GameFramework::ToInt(id);
