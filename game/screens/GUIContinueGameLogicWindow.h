@@ -24,7 +24,6 @@ class GUIContinueGameLogicWindow : public GameFramework::GUIContinueGameLogicWin
 public:
     GUIContinueGameLogicWindow(VantoranEngine::Engine* engine, GameData& data, VantoranEngine::GUIWindow* parent,
                                GameFramework::ProfileManagerBase* profiles);
-    ~GUIContinueGameLogicWindow() override;
 
     void Update() override;
     void Show() override;

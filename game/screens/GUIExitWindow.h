@@ -12,7 +12,6 @@ class GameData;
 class GUIExitWindow : public GameFramework::GUIExitWindowBase, public GUIMenuWindow {
 public:
     GUIExitWindow(VantoranEngine::Engine* engine, GameData& data, VantoranEngine::GUIWindow* parent);
-    ~GUIExitWindow() override;
 
     void Update() override;
     // returnCode: 1, 2 or 3, handed back by "no"; any other code makes "no" do nothing.
