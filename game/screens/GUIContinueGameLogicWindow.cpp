@@ -12,8 +12,6 @@
 
 namespace Petalwork {
 
-using VantoranEngine::GUIButton;
-
 namespace {
 constexpr float questionY = 100.0f;
 constexpr int32_t questionFont = 1;
@@ -31,14 +29,6 @@ GUIContinueGameLogicWindow::GUIContinueGameLogicWindow(VantoranEngine::Engine* e
     continueButton = CreateButton({0.0f, 0.0f}, ButtonType::Short);
     newGameButton = CreateButton({0.0f, 0.0f}, ButtonType::Short);
     LayOutTwoButtons(newGameButton, continueButton, 14.0f, 43.0f);
-}
-
-GUIContinueGameLogicWindow::~GUIContinueGameLogicWindow()
-{
-    for (GUIButton* button : {continueButton, newGameButton}) {
-        gui->buttons.Remove(button);
-        delete button;
-    }
 }
 
 void GUIContinueGameLogicWindow::Show()

@@ -26,7 +26,6 @@ class GUIContinueGameLogicWindow : public GameFramework::GUIContinueGameLogicWin
 public:
     GUIContinueGameLogicWindow(VantoranEngine::Engine* engine, GameData& data, VantoranEngine::GUIWindow* parent,
                                GameFramework::ProfileManagerBase* profiles, GameFramework::PlayerProgress& progress);
-    ~GUIContinueGameLogicWindow() override;
 
     void Update() override;
     void Show() override;

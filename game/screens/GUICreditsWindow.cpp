@@ -21,19 +21,7 @@ GUICreditsWindow::GUICreditsWindow(VantoranEngine::Engine* engine, GameData& dat
 {
     okButton = CreateButton({0.0f, 40.0f}, ButtonType::Long);
     okButton->position.x = (frame->size.x - okButton->size.x) / 2.0f;
-    try {
-        Load(languageCode);
-    } catch (...) {
-        gui->buttons.Remove(okButton);
-        delete okButton;
-        throw;
-    }
-}
-
-GUICreditsWindow::~GUICreditsWindow()
-{
-    gui->buttons.Remove(okButton);
-    delete okButton;
+    Load(languageCode);
 }
 
 void GUICreditsWindow::Load(const std::string& languageCode)

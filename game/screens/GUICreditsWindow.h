@@ -36,7 +36,6 @@ public:
 
     // The frame hangs under the bundle's in-level panel layer window.
     GUICreditsWindow(VantoranEngine::Engine* engine, GameData& data, const std::string& languageCode);
-    ~GUICreditsWindow() override;
 
     void Update() override;
     // The game object's start: the frame fades in at the first page, which fades in too.

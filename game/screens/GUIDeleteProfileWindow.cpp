@@ -6,8 +6,6 @@
 
 namespace Petalwork {
 
-using VantoranEngine::GUIButton;
-
 namespace {
 constexpr float firstLineY = 155.0f;
 constexpr float lineStep = 21.0f;
@@ -24,14 +22,6 @@ GUIDeleteProfileWindow::GUIDeleteProfileWindow(VantoranEngine::Engine* engine, G
     yesButton = CreateButton({0.0f, 0.0f}, ButtonType::Short);
     noButton = CreateButton({0.0f, 0.0f}, ButtonType::Short);
     LayOutTwoButtons(yesButton, noButton, 14.0f, 43.0f);
-}
-
-GUIDeleteProfileWindow::~GUIDeleteProfileWindow()
-{
-    for (GUIButton* button : {yesButton, noButton}) {
-        gui->buttons.Remove(button);
-        delete button;
-    }
 }
 
 void GUIDeleteProfileWindow::Show(const std::u16string& name)

@@ -13,7 +13,6 @@ class GUIDeleteProfileWindow : public GameFramework::GUIDeleteProfileWindowBase,
 public:
     GUIDeleteProfileWindow(VantoranEngine::Engine* engine, GameData& data, VantoranEngine::GUIWindow* parent,
                            GameFramework::ProfileManagerBase* profiles);
-    ~GUIDeleteProfileWindow() override;
 
     void Update() override;
     void Show(const std::u16string& name) override;

@@ -4,22 +4,12 @@
 
 namespace Petalwork {
 
-using VantoranEngine::GUIButton;
-
 GUIExitWindow::GUIExitWindow(VantoranEngine::Engine* engine, GameData& data, VantoranEngine::GUIWindow* parent)
     : GUIExitWindowBase(engine), GUIMenuWindow(engine, data, parent, FrameType::Small)
 {
     yesButton = CreateButton({0.0f, 0.0f}, ButtonType::Short);
     noButton = CreateButton({0.0f, 0.0f}, ButtonType::Short);
     LayOutTwoButtons(yesButton, noButton, 14.0f, 43.0f);
-}
-
-GUIExitWindow::~GUIExitWindow()
-{
-    for (GUIButton* button : {yesButton, noButton}) {
-        gui->buttons.Remove(button);
-        delete button;
-    }
 }
 
 void GUIExitWindow::Show(int32_t code)

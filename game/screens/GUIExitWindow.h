@@ -12,7 +12,6 @@ class GameData;
 class GUIExitWindow : public GameFramework::GUIExitWindowBase, public GUIMenuWindow {
 public:
     GUIExitWindow(VantoranEngine::Engine* engine, GameData& data, VantoranEngine::GUIWindow* parent);
-    ~GUIExitWindow() override;
 
     void Update() override;
     // returnCode: BackToWelcome, BackToMainMenu or BackToNewProfile, handed back by "no"; any other code

@@ -5,8 +5,6 @@
 
 namespace Petalwork {
 
-using VantoranEngine::GUIButton;
-
 GUIGameLogicExitWindow::GUIGameLogicExitWindow(VantoranEngine::Engine* engine, GameData& data)
     : GUIGameLogicExitWindowBase(engine),
       GUIMenuWindow(engine, data, data.panelLayerWindow, FrameType::Small)
@@ -15,14 +13,6 @@ GUIGameLogicExitWindow::GUIGameLogicExitWindow(VantoranEngine::Engine* engine, G
     okButton = CreateButton({0.0f, 0.0f}, ButtonType::Short);
     cancelButton = CreateButton({0.0f, 0.0f}, ButtonType::Short);
     LayOutTwoButtons(okButton, cancelButton, 14.0f, 43.0f);
-}
-
-GUIGameLogicExitWindow::~GUIGameLogicExitWindow()
-{
-    for (GUIButton* button : {okButton, cancelButton}) {
-        gui->buttons.Remove(button);
-        delete button;
-    }
 }
 
 void GUIGameLogicExitWindow::Show()

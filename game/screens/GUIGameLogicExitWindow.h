@@ -14,7 +14,6 @@ class GUIGameLogicExitWindow : public GameFramework::GUIGameLogicExitWindowBase,
 public:
     // The frame hangs under the bundle's in-level panel layer window.
     GUIGameLogicExitWindow(VantoranEngine::Engine* engine, GameData& data);
-    ~GUIGameLogicExitWindow() override;
 
     void Update() override;
     void Show() override;

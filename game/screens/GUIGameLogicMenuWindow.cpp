@@ -25,20 +25,6 @@ GUIGameLogicMenuWindow::GUIGameLogicMenuWindow(VantoranEngine::Engine* engine, G
     volumes.emplace(soundPlayer, soundSlider, musicSlider);
 }
 
-GUIGameLogicMenuWindow::~GUIGameLogicMenuWindow()
-{
-    for (GUIButton* button : {leaveButton, returnButton}) {
-        gui->buttons.Remove(button);
-        delete button;
-    }
-    gui->checkBoxes.Remove(fullscreenBox);
-    delete fullscreenBox;
-    for (VantoranEngine::GUISlider* slider : {soundSlider, musicSlider}) {
-        gui->sliders.Remove(slider);
-        delete slider;
-    }
-}
-
 void GUIGameLogicMenuWindow::Show()
 {
     GUIGameLogicMenuWindowBase::Show();

@@ -23,7 +23,6 @@ public:
     // The frame hangs under the bundle's in-level panel layer window.
     GUIGameLogicMenuWindow(VantoranEngine::Engine* engine, GameData& data, GameFramework::SoundPlayer* soundPlayer,
                            GameFramework::ProfileManagerBase* profiles);
-    ~GUIGameLogicMenuWindow() override;
 
     void Update() override;
     void Show() override;

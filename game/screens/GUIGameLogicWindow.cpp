@@ -19,6 +19,7 @@
 #include "engine/render/gui/GUITextAlignment.h"
 #include "engine/render/gui/GUITextManager.h"
 #include "engine/render/gui/GUIWindow.h"
+#include "engine/render/gui/WidgetDeleter.h"
 #include "framework/GameLogicBase.h"
 #include "framework/ProfileBase.h"
 #include "framework/ProfileManagerBase.h"
@@ -150,8 +151,7 @@ GUIGameLogicWindow::~GUIGameLogicWindow()
         deleter.Delete(mark);
     for (Model** model : {&body, &bar, &line, &goalIcon, &flowerIcon})
         deleter.Delete(*model);
-    if (menuButton != nullptr && gui->buttons.Remove(menuButton))
-        delete menuButton;
+    VantoranEngine::WidgetDeleter(gui).Delete(menuButton);
     for (GUIWindow* window : {basketTextWindow, captionWindow, goalWindow, scoreWindow, root})
         gui->DeleteWindow(window);
 }

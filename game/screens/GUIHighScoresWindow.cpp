@@ -39,8 +39,7 @@ GUIHighScoresWindow::GUIHighScoresWindow(VantoranEngine::Engine* engine, GameDat
 
 GUIHighScoresWindow::~GUIHighScoresWindow()
 {
-    gui->buttons.Remove(closeButton);
-    delete closeButton;
+    DeleteControls();
     gui->DeleteWindow(highlightBar);
     gui->DeleteWindow(textWindow);
 }

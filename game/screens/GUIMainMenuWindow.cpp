@@ -92,10 +92,7 @@ GUIMainMenuWindow::GUIMainMenuWindow(VantoranEngine::Engine* engine, GameData& d
 
 GUIMainMenuWindow::~GUIMainMenuWindow()
 {
-    for (GUIButton* button : {changeProfileButton, startButton, highScoresButton, optionsButton, exitButton}) {
-        gui->buttons.Remove(button);
-        delete button;
-    }
+    DeleteControls();
     gui->DeleteWindow(plate);
     menuAnchor.reset();
     plateAnchor.reset();

@@ -82,6 +82,15 @@ const Vector2 scrollBottomArrowPosition{0.0f, -36.0f};
 const Vector2 wholePicture{1.0f, 1.0f};
 constexpr int32_t textButtonFont = 1;
 
+// First made, first deleted.
+template <typename T>
+void DeleteInOrder(std::vector<VantoranEngine::OwnedWidget<T>>& owned)
+{
+    for (VantoranEngine::OwnedWidget<T>& control : owned)
+        control.reset();
+    owned.clear();
+}
+
 } // namespace
 
 GUIMenuWindow::Materials GUIMenuWindow::MaterialsOf(const GameData& gameData)
@@ -124,9 +133,26 @@ GUIMenuWindow::GUIMenuWindow(VantoranEngine::Engine* engine, const Materials& ma
     frame->SetColor({1.0f, 1.0f, 1.0f, 0.0f});
 }
 
+template <typename T>
+T* GUIMenuWindow::Keep(Owned<T>& owned, T* control)
+{
+    owned.emplace_back(control, VantoranEngine::WidgetDeleter(gui));
+    return control;
+}
+
 GUIMenuWindow::~GUIMenuWindow()
 {
+    DeleteControls();
     gui->DeleteWindow(frame);
+}
+
+void GUIMenuWindow::DeleteControls()
+{
+    DeleteInOrder(ownedButtons);
+    DeleteInOrder(ownedCheckBoxes);
+    DeleteInOrder(ownedEditBoxes);
+    DeleteInOrder(ownedSliders);
+    DeleteInOrder(ownedScrolls);
 }
 
 bool GUIMenuWindow::IsFrameVisible() const
@@ -197,7 +223,7 @@ VantoranEngine::GUIButton* GUIMenuWindow::CreateButton(const Vector2& position, 
         extent = {0.765625f, 1.0f};
         material = materials.buttonGlow;
     }
-    VantoranEngine::GUIButton* button = gui->CreateButton(position, size, *material, frame, extent);
+    VantoranEngine::GUIButton* button = Keep(ownedButtons, gui->CreateButton(position, size, *material, frame, extent));
     controls.push_back(button);
     return button;
 }
@@ -209,30 +235,38 @@ VantoranEngine::GUIButton* GUIMenuWindow::CreateTextButton(const std::string& ke
     const float width =
         font != nullptr ? font->GetTextWidth(textManager->GetText(key), VantoranEngine::fontOwnSize) : 0.0f;
     const float height = font != nullptr ? font->size : 0.0f;
-    return gui->CreateUntexturedButton(position, {width + 4.0f, height + 2.0f}, frame);
+    return Keep(ownedButtons, gui->CreateUntexturedButton(position, {width + 4.0f, height + 2.0f}, frame));
+}
+
+VantoranEngine::GUIButton* GUIMenuWindow::CreateUntexturedButton(const Vector2& position, const Vector2& size)
+{
+    VantoranEngine::GUIButton* button = Keep(ownedButtons, gui->CreateUntexturedButton(position, size, frame));
+    controls.push_back(button);
+    return button;
 }
 
 VantoranEngine::GUICheckBox* GUIMenuWindow::CreateCheckBox(const Vector2& position)
 {
-    VantoranEngine::GUICheckBox* box = gui->CreateCheckBox(position, checkBoxSize, *materials.checkBox, frame,
-                                                           wholePicture);
+    VantoranEngine::GUICheckBox* box =
+        Keep(ownedCheckBoxes, gui->CreateCheckBox(position, checkBoxSize, *materials.checkBox, frame, wholePicture));
     controls.push_back(box);
     return box;
 }
 
 VantoranEngine::GUIEditBox* GUIMenuWindow::CreateEditBox(const Vector2& position)
 {
-    VantoranEngine::GUIEditBox* box = gui->CreateEditBox(position, editBoxSize, *materials.editBox,
-                                                         {1.0f, 1.0f, 1.0f, 1.0f}, editBoxTextInset,
-                                                         editBoxTextWidth, frame, editBoxUvExtent);
+    VantoranEngine::GUIEditBox* box =
+        Keep(ownedEditBoxes, gui->CreateEditBox(position, editBoxSize, *materials.editBox, {1.0f, 1.0f, 1.0f, 1.0f},
+                                                editBoxTextInset, editBoxTextWidth, frame, editBoxUvExtent));
     controls.push_back(box);
     return box;
 }
 
 VantoranEngine::GUISlider* GUIMenuWindow::CreateSlider(const Vector2& position)
 {
-    VantoranEngine::GUISlider* slider = gui->CreateSlider(position, sliderSize, *materials.slider, sliderTrackStart,
-                                                          sliderTrackEnd, frame, wholePicture);
+    VantoranEngine::GUISlider* slider = Keep(ownedSliders, gui->CreateSlider(position, sliderSize, *materials.slider,
+                                                                             sliderTrackStart, sliderTrackEnd, frame,
+                                                                             wholePicture));
     slider->SetThumbTexture(thumbSize, *materials.sliderThumb, wholePicture);
     controls.push_back(slider);
     return slider;
@@ -240,8 +274,9 @@ VantoranEngine::GUISlider* GUIMenuWindow::CreateSlider(const Vector2& position)
 
 VantoranEngine::GUIScroll* GUIMenuWindow::CreateScroll(const Vector2& position)
 {
-    VantoranEngine::GUIScroll* scroll = gui->CreateScroll(position, scrollSize, *materials.scroll, scrollTrackStart,
-                                                          scrollTrackEnd, frame, wholePicture);
+    VantoranEngine::GUIScroll* scroll = Keep(ownedScrolls, gui->CreateScroll(position, scrollSize, *materials.scroll,
+                                                                             scrollTrackStart, scrollTrackEnd, frame,
+                                                                             wholePicture));
     scroll->SetThumbTexture(thumbSize, *materials.scrollThumb, wholePicture);
     scroll->SetIncreaseButton(scrollTopArrowPosition, scrollArrowSize, *materials.scrollArrowTop, wholePicture);
     scroll->SetDecreaseButton(scrollBottomArrowPosition, scrollArrowSize, *materials.scrollArrowBottom, wholePicture);

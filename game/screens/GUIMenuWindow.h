@@ -6,8 +6,12 @@
 // Rules:
 // - Coordinates are GUI units (800 x 600, y up); a control's position is relative to the frame's
 //   lower-left corner. Every control is a child of the frame, so it is hidden with it.
-// - The control list does not own its entries; entry 0 is the frame. Derived windows delete the
-//   controls they made (through the GUI manager's lists) before this destructor deletes the frame.
+// - The window owns the controls its factories make. They leave the GUI manager's lists when it goes,
+//   before the frame: buttons, check boxes, edit boxes, sliders, then scroll bars, each kind in the
+//   order made. A derived window that must delete windows of its own after the controls (a control
+//   may hang under one) calls DeleteControls first in its destructor.
+// - The control list says what fades and owns nothing; entry 0 is the frame. Windows a derived window
+//   lists there stay that window's to delete.
 // - Text buttons are not listed: they never change colour with the fade.
 // - Input and results: a dialog acts on clicks and keys only while AcceptsInput() holds (shown, not
 //   fading out, frame visible). During the fade-out the frame is still drawn, but its choice has been
@@ -17,6 +21,7 @@
 
 #include "engine/render/Color.h"
 #include "engine/render/Vector2.h"
+#include "engine/render/gui/WidgetDeleter.h"
 
 #include <cstdint>
 #include <optional>
@@ -107,6 +112,9 @@ public:
     VantoranEngine::GUIButton* CreateButton(const VantoranEngine::Vector2& position, ButtonType type);
     // Untextured, as wide as the key's text in font 1 plus 4 and as high as font 1 plus 2; not listed.
     VantoranEngine::GUIButton* CreateTextButton(const std::string& key, const VantoranEngine::Vector2& position);
+    // Untextured, of the given size; listed.
+    VantoranEngine::GUIButton* CreateUntexturedButton(const VantoranEngine::Vector2& position,
+                                                      const VantoranEngine::Vector2& size);
     VantoranEngine::GUICheckBox* CreateCheckBox(const VantoranEngine::Vector2& position);
     VantoranEngine::GUIEditBox* CreateEditBox(const VantoranEngine::Vector2& position);
     VantoranEngine::GUISlider* CreateSlider(const VantoranEngine::Vector2& position);
@@ -136,6 +144,8 @@ public:
     void AddNamePrompt();
 
 protected:
+    // Deletes the controls the factories made, in the order the rules give; the destructor calls it too.
+    void DeleteControls();
     // The colour of every listed control: white at this alpha.
     void TintControls(float controlAlpha);
     VantoranEngine::Color FadeColour() const { return {1.0f, 1.0f, 1.0f, alpha}; }
@@ -155,10 +165,23 @@ protected:
     float alpha = 0.0f;
 
 private:
+    template <typename T>
+    using Owned = std::vector<VantoranEngine::OwnedWidget<T>>;
+
+    // Takes a new control into `owned`.
+    template <typename T>
+    T* Keep(Owned<T>& owned, T* control);
     void HideFrame();
     static void AddKeyText(VantoranEngine::GUIWindow* window, const VantoranEngine::Vector2& position,
                            uint32_t alignment, int32_t fontId, const std::string& key, int32_t index,
                            const VantoranEngine::Color& colour);
+
+    // The factories' controls by kind, each in the order made.
+    Owned<VantoranEngine::GUIButton> ownedButtons;
+    Owned<VantoranEngine::GUICheckBox> ownedCheckBoxes;
+    Owned<VantoranEngine::GUIEditBox> ownedEditBoxes;
+    Owned<VantoranEngine::GUISlider> ownedSliders;
+    Owned<VantoranEngine::GUIScroll> ownedScrolls;
 };
 
 } // namespace Petalwork

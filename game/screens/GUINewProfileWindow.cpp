@@ -6,8 +6,6 @@
 
 namespace Petalwork {
 
-using VantoranEngine::GUIButton;
-
 GUINewProfileWindow::GUINewProfileWindow(VantoranEngine::Engine* engine, GameData& data,
                                          VantoranEngine::GUIWindow* parent, GameFramework::ProfileManagerBase* profiles)
     : GUINewProfileWindowBase(engine, profiles), GUIMenuWindow(engine, data, parent, FrameType::Small)
@@ -16,16 +14,6 @@ GUINewProfileWindow::GUINewProfileWindow(VantoranEngine::Engine* engine, GameDat
     okButton = CreateButton({0.0f, 0.0f}, ButtonType::Short);
     cancelButton = CreateButton({0.0f, 0.0f}, ButtonType::Short);
     exitButton = CreateButton({0.0f, 0.0f}, ButtonType::Short);
-}
-
-GUINewProfileWindow::~GUINewProfileWindow()
-{
-    for (GUIButton* button : {okButton, cancelButton, exitButton}) {
-        gui->buttons.Remove(button);
-        delete button;
-    }
-    gui->editBoxes.Remove(nameBox);
-    delete nameBox;
 }
 
 void GUINewProfileWindow::Show(Mode mode)

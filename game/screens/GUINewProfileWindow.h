@@ -19,7 +19,6 @@ class GUINewProfileWindow : public GameFramework::GUINewProfileWindowBase, publi
 public:
     GUINewProfileWindow(VantoranEngine::Engine* engine, GameData& data, VantoranEngine::GUIWindow* parent,
                         GameFramework::ProfileManagerBase* profiles);
-    ~GUINewProfileWindow() override;
 
     void Update() override;
     // Fresh empties the name box; back from a name conflict keeps what was typed.

@@ -10,8 +10,6 @@
 
 namespace Petalwork {
 
-using VantoranEngine::GUIButton;
-
 namespace {
 constexpr const char* relaxModeName = "g_relax_mode";
 constexpr const char* highQualityName = "g_high_quality";
@@ -39,22 +37,6 @@ GUIOptionsWindow::GUIOptionsWindow(VantoranEngine::Engine* engine, GameData& dat
     LayOutThreeButtons(doneButton, defaultsButton, cancelButton, 3.0f, 42.0f);
     volumes.emplace(soundPlayer, soundSlider, musicSlider);
     BuildVideoModeList();
-}
-
-GUIOptionsWindow::~GUIOptionsWindow()
-{
-    for (GUIButton* button : {doneButton, defaultsButton, cancelButton}) {
-        gui->buttons.Remove(button);
-        delete button;
-    }
-    for (VantoranEngine::GUICheckBox* box : {fullscreenBox, relaxBox}) {
-        gui->checkBoxes.Remove(box);
-        delete box;
-    }
-    for (VantoranEngine::GUISlider* slider : {soundSlider, musicSlider}) {
-        gui->sliders.Remove(slider);
-        delete slider;
-    }
 }
 
 void GUIOptionsWindow::Show()

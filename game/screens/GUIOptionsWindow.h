@@ -26,7 +26,6 @@ class GUIOptionsWindow : public GameFramework::GUIOptionsWindowBase, public GUIM
 public:
     GUIOptionsWindow(VantoranEngine::Engine* engine, GameData& data, VantoranEngine::GUIWindow* parent,
                      GameFramework::SoundPlayer* soundPlayer, GameFramework::ProfileManagerBase* profiles);
-    ~GUIOptionsWindow() override;
 
     void Update() override;
     void Show() override;

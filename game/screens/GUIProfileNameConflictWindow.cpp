@@ -13,12 +13,6 @@ GUIProfileNameConflictWindow::GUIProfileNameConflictWindow(VantoranEngine::Engin
     okButton->position.x = (frame->size.x - okButton->size.x) / 2.0f;
 }
 
-GUIProfileNameConflictWindow::~GUIProfileNameConflictWindow()
-{
-    gui->buttons.Remove(okButton);
-    delete okButton;
-}
-
 void GUIProfileNameConflictWindow::Show(Mode shownMode)
 {
     GUIProfileNameConflictWindowBase::Show(shownMode);

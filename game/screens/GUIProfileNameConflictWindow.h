@@ -12,7 +12,6 @@ class GameData;
 class GUIProfileNameConflictWindow : public GameFramework::GUIProfileNameConflictWindowBase, public GUIMenuWindow {
 public:
     GUIProfileNameConflictWindow(VantoranEngine::Engine* engine, GameData& data, VantoranEngine::GUIWindow* parent);
-    ~GUIProfileNameConflictWindow() override;
 
     void Update() override;
     void Show(Mode mode) override;

@@ -32,10 +32,8 @@ GUIProfilesWindow::GUIProfilesWindow(VantoranEngine::Engine* engine, GameData& d
                                      GameFramework::ProfileManagerBase* profiles)
     : GUIProfilesWindowBase(engine, profiles), GUIMenuWindow(engine, data, parent, FrameType::Large)
 {
-    for (size_t i = 0; i < rowCount; ++i) {
-        rows[i] = gui->CreateUntexturedButton({rowX, firstRowY - rowStep * static_cast<float>(i)}, rowSize, frame);
-        controls.push_back(rows[i]);
-    }
+    for (size_t i = 0; i < rowCount; ++i)
+        rows[i] = CreateUntexturedButton({rowX, firstRowY - rowStep * static_cast<float>(i)}, rowSize);
     scroll = CreateScroll(scrollPosition);
     scroll->reversed = true;
     selectionFrame = gui->CreateWindow(GUIWindow::Shown | GUIWindow::Colored, {0.0f, 0.0f}, selectionSize,
@@ -51,16 +49,7 @@ GUIProfilesWindow::GUIProfilesWindow(VantoranEngine::Engine* engine, GameData& d
 
 GUIProfilesWindow::~GUIProfilesWindow()
 {
-    for (GUIButton* button : rows) {
-        gui->buttons.Remove(button);
-        delete button;
-    }
-    for (GUIButton* button : {newButton, renameButton, deleteButton, doneButton}) {
-        gui->buttons.Remove(button);
-        delete button;
-    }
-    gui->scrolls.Remove(scroll);
-    delete scroll;
+    DeleteControls();
     gui->DeleteWindow(selectionFrame);
 }
 

@@ -32,9 +32,7 @@ GUIRelaxModeWindow::GUIRelaxModeWindow(const GameData& gameData, VantoranEngine:
 
 GUIRelaxModeWindow::~GUIRelaxModeWindow()
 {
-    for (VantoranEngine::GUIButton* button : {yesButton, noButton})
-        if (gui->buttons.Remove(button))
-            delete button;
+    DeleteControls();
     gui->DeleteWindow(picture);
     if (page.material != nullptr)
         shaderManager->ReleaseShader(page.material);

@@ -4,8 +4,6 @@
 
 namespace Petalwork {
 
-using VantoranEngine::GUIButton;
-
 GUIRenameProfileWindow::GUIRenameProfileWindow(VantoranEngine::Engine* engine, GameData& data,
                                                VantoranEngine::GUIWindow* parent,
                                                GameFramework::ProfileManagerBase* profiles)
@@ -16,16 +14,6 @@ GUIRenameProfileWindow::GUIRenameProfileWindow(VantoranEngine::Engine* engine, G
     okButton = CreateButton({0.0f, 0.0f}, ButtonType::Short);
     cancelButton = CreateButton({0.0f, 0.0f}, ButtonType::Short);
     LayOutTwoButtons(okButton, cancelButton, 14.0f, 43.0f);
-}
-
-GUIRenameProfileWindow::~GUIRenameProfileWindow()
-{
-    for (GUIButton* button : {okButton, cancelButton}) {
-        gui->buttons.Remove(button);
-        delete button;
-    }
-    gui->editBoxes.Remove(nameBox);
-    delete nameBox;
 }
 
 void GUIRenameProfileWindow::Show(bool takeName, const std::u16string& name)

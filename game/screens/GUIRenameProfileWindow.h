@@ -19,7 +19,6 @@ class GUIRenameProfileWindow : public GameFramework::GUIRenameProfileWindowBase,
 public:
     GUIRenameProfileWindow(VantoranEngine::Engine* engine, GameData& data, VantoranEngine::GUIWindow* parent,
                            GameFramework::ProfileManagerBase* profiles);
-    ~GUIRenameProfileWindow() override;
 
     void Update() override;
     // takeName: rename `name`, shown in the box; clear (back from a name conflict): keep the box as typed.

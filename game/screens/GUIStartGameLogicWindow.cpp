@@ -137,9 +137,7 @@ void GUIStartGameLogicWindow::Release()
 {
     comicsViewer.reset();
     gameComics.reset();
-    for (VantoranEngine::GUIButton* button : {startButton, backButton})
-        if (button != nullptr && gui->buttons.Remove(button))
-            delete button;
+    DeleteControls();
     startButton = backButton = nullptr;
     std::vector<Model*> models = CalendarModels();
     models.insert(models.end(), {startModel, backModel, dialogModel});

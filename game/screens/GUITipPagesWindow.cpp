@@ -17,8 +17,6 @@ GUITipPagesWindow::GUITipPagesWindow(VantoranEngine::Engine* engine, const GameD
 GUITipPagesWindow::~GUITipPagesWindow()
 {
     gui->DeleteWindow(picture);
-    if (okButton != nullptr && gui->buttons.Remove(okButton))
-        delete okButton;
 }
 
 void GUITipPagesWindow::CreateOkButton()

@@ -55,7 +55,7 @@ protected:
     float pageAlpha = 0.0f;
     size_t pageIndex = 0;
     VantoranEngine::GUIWindow* picture = nullptr; // owned through the GUI manager's list
-    VantoranEngine::GUIButton* okButton = nullptr; // owned through the GUI manager's list; may be absent
+    VantoranEngine::GUIButton* okButton = nullptr; // may be absent
 };
 
 } // namespace Petalwork

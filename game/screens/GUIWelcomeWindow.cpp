@@ -5,8 +5,6 @@
 
 namespace Petalwork {
 
-using VantoranEngine::GUIButton;
-
 namespace {
 constexpr float buttonGap = 14.0f;
 constexpr float buttonY = 43.0f;
@@ -20,16 +18,6 @@ GUIWelcomeWindow::GUIWelcomeWindow(VantoranEngine::Engine* engine, GameData& dat
     okButton = CreateButton({0.0f, 0.0f}, ButtonType::Short);
     nameBox = CreateNameBox();
     LayOutTwoButtons(okButton, exitButton, buttonGap, buttonY);
-}
-
-GUIWelcomeWindow::~GUIWelcomeWindow()
-{
-    for (GUIButton* button : {exitButton, okButton}) {
-        gui->buttons.Remove(button);
-        delete button;
-    }
-    gui->editBoxes.Remove(nameBox);
-    delete nameBox;
 }
 
 void GUIWelcomeWindow::Show()

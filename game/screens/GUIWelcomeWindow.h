@@ -20,7 +20,6 @@ class GUIWelcomeWindow : public GameFramework::GUIWelcomeWindowBase, public GUIM
 public:
     GUIWelcomeWindow(VantoranEngine::Engine* engine, GameData& data, VantoranEngine::GUIWindow* parent,
                      GameFramework::ProfileManagerBase* profiles);
-    ~GUIWelcomeWindow() override;
 
     void Update() override;
     void Show() override;

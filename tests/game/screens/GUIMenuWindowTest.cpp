@@ -1,5 +1,5 @@
 // The menu window frame over a headless engine: the fade (also restarted mid-way and under a hidden
-// parent), the frame types, the layout formulas, the factories and the dialog texts.
+// parent), the frame types, the layout formulas, the factories, the controls it owns and the dialog texts.
 
 #include "game/screens/GUIMenuWindow.h"
 
@@ -236,10 +236,11 @@ TEST_F(GUIMenuWindowTest, FactoriesMakeFadingChildrenOfTheFrameExceptTextButtons
     GUIEditBox* edit = window->CreateEditBox({0.0f, 0.0f});
     GUISlider* slider = window->CreateSlider({0.0f, 0.0f});
     GUIScroll* scroll = window->CreateScroll({0.0f, 0.0f});
+    GUIButton* untextured = window->CreateUntexturedButton({7.0f, 8.0f}, {20.0f, 10.0f});
     GUIButton* text = window->CreateTextButton("NO_SUCH_KEY", {5.0f, 6.0f});
 
     const std::vector<GUIWindow*> listed = {window->GetFrame(), shortButton, longButton, glowButton, box, edit,
-                                            slider, scroll};
+                                            slider, scroll, untextured};
     EXPECT_EQ(window->GetControls(), listed);
     for (size_t i = 1; i < listed.size(); ++i)
         EXPECT_EQ(listed[i]->GetParent(), window->GetFrame());
@@ -250,7 +251,8 @@ TEST_F(GUIMenuWindowTest, FactoriesMakeFadingChildrenOfTheFrameExceptTextButtons
         float w, h;
     };
     for (const Size& s : {Size{shortButton, 138, 46}, Size{longButton, 419, 46}, Size{glowButton, 196, 32},
-                          Size{box, 32, 32}, Size{edit, 304, 41}, Size{slider, 256, 32}, Size{scroll, 32, 128}}) {
+                          Size{box, 32, 32}, Size{edit, 304, 41}, Size{slider, 256, 32}, Size{scroll, 32, 128},
+                          Size{untextured, 20, 10}}) {
         EXPECT_FLOAT_EQ(s.control->size.x, s.w);
         EXPECT_FLOAT_EQ(s.control->size.y, s.h);
     }
@@ -274,19 +276,34 @@ TEST_F(GUIMenuWindowTest, FactoriesMakeFadingChildrenOfTheFrameExceptTextButtons
     window->Update();
     EXPECT_NEAR(edit->GetColor().a, 0.2f, 3e-3f);
     EXPECT_NEAR(text->GetColor().a, 1.0f, 3e-3f);
+}
 
-    for (GUIButton* button : {shortButton, longButton, glowButton, text}) {
-        gui->buttons.Remove(button);
-        delete button;
-    }
-    gui->checkBoxes.Remove(box);
-    delete box;
-    gui->editBoxes.Remove(edit);
-    delete edit;
-    gui->sliders.Remove(slider);
-    delete slider;
-    gui->scrolls.Remove(scroll);
-    delete scroll;
+TEST_F(GUIMenuWindowTest, TheControlsLeaveTheListsWithTheWindowFirstMadeFirst)
+{
+    // Listed buttons that are not the window's keep the list from being compacted, so the slot freed
+    // last is the one the next button takes.
+    for (int i = 0; i < 4; ++i)
+        gui->CreateUntexturedButton({0.0f, 0.0f}, {1.0f, 1.0f}, nullptr);
+    const auto counts = [this] {
+        return std::vector<int>{gui->buttons.count, gui->checkBoxes.count, gui->editBoxes.count, gui->sliders.count,
+                                gui->scrolls.count};
+    };
+    const std::vector<int> before = counts();
+    std::unique_ptr<GUIMenuWindow> window = Make(GUIMenuWindow::FrameType::Large);
+    window->CreateButton({0.0f, 0.0f}, GUIMenuWindow::ButtonType::Short);
+    window->CreateTextButton("NO_SUCH_KEY", {0.0f, 0.0f});
+    GUIButton* last = window->CreateUntexturedButton({0.0f, 0.0f}, {1.0f, 1.0f});
+    window->CreateCheckBox({0.0f, 0.0f});
+    window->CreateEditBox({0.0f, 0.0f});
+    window->CreateSlider({0.0f, 0.0f});
+    window->CreateScroll({0.0f, 0.0f});
+    const size_t lastSlot = gui->buttons.slots.size() - 1;
+    ASSERT_EQ(gui->buttons.slots[lastSlot], last);
+
+    window.reset(); // the sanitizers check that each control is deleted once
+    EXPECT_EQ(counts(), before);
+    GUIButton* next = gui->CreateUntexturedButton({0.0f, 0.0f}, {1.0f, 1.0f}, nullptr);
+    EXPECT_EQ(gui->buttons.slots[lastSlot], next);
 }
 
 TEST_F(GUIMenuWindowTest, DialogTextsFollowTheConventionsAtTheFramesAlpha)
@@ -327,9 +344,6 @@ TEST_F(GUIMenuWindowTest, DialogTextsFollowTheConventionsAtTheFramesAlpha)
     EXPECT_EQ(button->GetTextItem(0).fontId, 6);
     EXPECT_EQ(button->GetTextItem(0).alignment, textCentredBothWays);
     EXPECT_EQ(button->GetTextItem(0).key, "EXIT_YES");
-
-    gui->buttons.Remove(button);
-    delete button;
 }
 
 } // namespace

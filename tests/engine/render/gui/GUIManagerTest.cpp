@@ -1,18 +1,21 @@
 // The GUI manager over the engine's own services (headless window, recording render device, the
 // DirectInput back end fed by injected events): the GUI camera, the cursor mapped into GUI space, the
-// per-frame walk over every widget list, and the lifetime of listed widgets.
+// per-frame walk over every widget list, and the lifetime of listed widgets, also through control handles.
 
 #include "engine/core/devices/Controls_DI7.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraManager.h"
 #include "engine/render/RenderSystem_D3D7.h"
 #include "engine/render/gui/GUIManager.h"
+#include "engine/render/gui/WidgetDeleter.h"
 #include "platform/d3d7/D3D7Test.h"
 #include "platform/input/DirectInputTest.h"
 #include "platform/window/WindowTest.h"
 #include "tests/engine/core/devices/DeviceFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace VantoranEngine;
 
@@ -144,6 +147,40 @@ TEST_F(GUIManagerTest, DeletedWindowsLeaveTheListAndListedWidgetsDieWithTheManag
     stray.SetParent(nullptr);
     Frame();
     gui.reset(); // the sanitizers check that every listed widget is deleted once
+}
+
+TEST_F(GUIManagerTest, AControlHandleTakesItsControlOffTheListOfItsKind)
+{
+    const ShaderDescriptor none;
+    const WidgetDeleter deleter(gui.get());
+    const auto counts = [this] {
+        return std::vector<int>{gui->buttons.count, gui->checkBoxes.count, gui->editBoxes.count, gui->sliders.count,
+                                gui->scrolls.count};
+    };
+    {
+        OwnedWidget<GUIButton> button(gui->CreateUntexturedButton({0, 0}, {10, 10}, nullptr), deleter);
+        OwnedWidget<GUICheckBox> box(gui->CreateCheckBox({0, 0}, {10, 10}, none, nullptr, {1, 1}), deleter);
+        OwnedWidget<GUIEditBox> edit(
+            gui->CreateUntexturedEditBox({0, 0}, {50, 10}, 1, {1, 1, 1, 1}, {0, 0}, 40.0f, nullptr), deleter);
+        OwnedWidget<GUISlider> slider(gui->CreateSlider({0, 0}, {50, 10}, none, {0, 0}, {40, 0}, nullptr, {1, 1}),
+                                      deleter);
+        OwnedWidget<GUIScroll> scroll(gui->CreateScroll({0, 0}, {10, 50}, none, {0, 0}, {0, 40}, nullptr, {1, 1}),
+                                      deleter);
+        EXPECT_EQ(counts(), std::vector<int>({1, 1, 1, 1, 1}));
+        box.reset(); // a check box is also a button: it is looked for on its own list
+        EXPECT_EQ(counts(), std::vector<int>({1, 0, 1, 1, 1}));
+        scroll.reset();
+        EXPECT_EQ(counts(), std::vector<int>({1, 0, 1, 1, 0}));
+    }
+    EXPECT_EQ(counts(), std::vector<int>({0, 0, 0, 0, 0}));
+
+    GUIButton* view = gui->CreateUntexturedButton({0, 0}, {10, 10}, nullptr);
+    deleter.Delete(view);
+    EXPECT_EQ(view, nullptr);
+    EXPECT_EQ(gui->buttons.count, 0);
+    GUIButton stray(gui->GetServices(), GUIWindow::Shown, {0, 0}, {1, 1}, nullptr);
+    deleter(&stray); // not listed: left alone (the sanitizers would see a stack object deleted)
+    deleter(static_cast<GUIButton*>(nullptr));
 }
 
 } // namespace
