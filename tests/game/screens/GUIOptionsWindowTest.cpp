@@ -41,6 +41,7 @@ protected:
         config->Register("", updateCommand, ConfigType::Command, false, nullptr, false);
         config->Register("1", "g_high_quality", ConfigType::Bool, true, &highQuality, false);
         config->Register("0", "g_relax_mode", ConfigType::Bool, true, &relaxMode, false);
+        RunClockPastStart();
         player = std::make_unique<GameFramework::SoundPlayer>(*engine, 0.9f, 0.8f);
         ASSERT_NE(engine->soundManager, nullptr) << "the dummy audio driver gives a sound device";
         player->RegisterSound(1, GameFramework::ToInt(GameFramework::SoundId::VolumeSlider),

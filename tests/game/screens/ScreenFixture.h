@@ -92,13 +92,15 @@ protected:
         data.WriteFile("data/" + relative, std::string(bytes.begin(), bytes.end()));
     }
 
+    // In the game the engine clock has run for a while before a screen plays: a voice's first request
+    // within 0.02 s of the clock's start would be dropped as a restart, however fast the test reached it.
+    void RunClockPastStart() const { engine->timerManager->mainTimer->SetTime(1.0f); }
+
     // The game's sound player with one voice for each of these ids (the files need not exist: a missing
     // one plays silence).
     std::unique_ptr<GameFramework::SoundPlayer> MakeSoundPlayer(std::initializer_list<GameFramework::SoundId> ids) const
     {
-        // In the game the engine clock has run for a while before a screen plays: a voice's first request
-        // within 0.02 s of the clock's start would be dropped as a restart, however fast the test reached it.
-        engine->timerManager->mainTimer->SetTime(1.0f);
+        RunClockPastStart();
         auto player = std::make_unique<GameFramework::SoundPlayer>(*engine, 1.0f, 1.0f);
         for (const GameFramework::SoundId id : ids) {
             const int32_t number = GameFramework::ToInt(id);
