@@ -5,6 +5,7 @@
 #include "framework/VolumeControl.h"
 #include "platform/os/CodePage.h"
 #include "FrameworkTestSupport.h"
+#include "PlainCatalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -24,20 +25,6 @@ public:
     void SetSoundVolume(float volume) override { sound = volume; }
     float music = 0.8f;
     float sound = 0.3f;
-};
-
-// One stage of two levels, read by the base loader alone.
-class TwoLevels : public GameFramework::LevelManagerBase {
-public:
-    using LevelManagerBase::LevelManagerBase;
-    std::unique_ptr<GameFramework::StageInfo> CreateStage() override
-    {
-        return std::make_unique<GameFramework::StageInfo>();
-    }
-    std::unique_ptr<GameFramework::LevelInfo> CreateLevel() override
-    {
-        return std::make_unique<GameFramework::LevelInfo>();
-    }
 };
 
 class ProfileManagerTest : public ::testing::Test {
@@ -276,7 +263,7 @@ TEST_F(ProfileManagerTest, PositionsOutsideTheCatalogueLoadAsTheFirstLevel)
 {
     FrameworkTest::WriteBytes(services.Base() + "/data/levels/stages_info.ini", {'1', '\n'});
     FrameworkTest::WriteBytes(services.Base() + "/data/levels/stage0/levels_info.ini", {'2', '\n'});
-    TwoLevels catalogue(&services.log, &services.files);
+    PlainCatalogue catalogue(&services.log, &services.files); // one stage of two levels, from its file
     catalogue.Load();
     {
         Profile profile(&services.log, &services.files, services.UserRoot(), u"Anna", 9);

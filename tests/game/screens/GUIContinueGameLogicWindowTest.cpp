@@ -5,10 +5,8 @@
 
 #include "DialogFixture.h"
 #include "engine/render/gui/GUITextManager.h"
-#include "framework/LevelInfo.h"
-#include "framework/LevelManagerBase.h"
 #include "framework/PlayerProgress.h"
-#include "framework/StageInfo.h"
+#include "tests/framework/PlainCatalogue.h"
 
 using namespace VantoranEngine;
 using GameFramework::ProfileBase;
@@ -16,26 +14,12 @@ using Petalwork::GUIContinueGameLogicWindow;
 
 namespace {
 
-// The dialog's new game never reads the catalogue: an empty one will do.
-class EmptyCatalogue : public GameFramework::LevelManagerBase {
-public:
-    using LevelManagerBase::LevelManagerBase;
-    std::unique_ptr<GameFramework::StageInfo> CreateStage() override
-    {
-        return std::make_unique<GameFramework::StageInfo>();
-    }
-    std::unique_ptr<GameFramework::LevelInfo> CreateLevel() override
-    {
-        return std::make_unique<GameFramework::LevelInfo>();
-    }
-};
-
 class GUIContinueGameLogicWindowTest : public DialogFixture {
 protected:
     void SetUp() override
     {
         DialogFixture::SetUp();
-        levels = std::make_unique<EmptyCatalogue>(engine->messageManager.get(), engine->fileManager.get());
+        levels = std::make_unique<PlainCatalogue>(engine->messageManager.get(), engine->fileManager.get());
         progress = std::make_unique<GameFramework::PlayerProgress>(*profiles, *levels);
         anna = profiles->CreateProfile(u"Anna");
         profiles->SetCurrentProfile(anna);
@@ -62,7 +46,7 @@ protected:
         return window;
     }
 
-    std::unique_ptr<EmptyCatalogue> levels;
+    std::unique_ptr<PlainCatalogue> levels; // the dialog's new game never reads it: empty will do
     std::unique_ptr<GameFramework::PlayerProgress> progress;
     ProfileBase* anna = nullptr;
 };
