@@ -56,7 +56,7 @@ public:
     void PlaySound(int32_t soundId);
     void StopSound(int32_t soundId);
     void SetSoundLooping(int32_t soundId, bool looped);
-    // 0 playing, 1 paused, 2 stopped (also for an id without voices).
+    // A Sound::State: playing, paused or stopped (also for an id without voices).
     int32_t GetSoundState(int32_t soundId) const;
     // The game's sounds by name.
     void PlaySound(SoundId sound) { PlaySound(ToInt(sound)); }
@@ -69,7 +69,7 @@ public:
     void FadeAll(bool pause, bool fade, float fadeSpeed);
     void StopMusic(int32_t channel, float fadeOutSpeed);
     void StopAllMusic(float fadeOutSpeed);
-    // 0 playing, 1 paused, 2 otherwise.
+    // A Sound::State: playing, paused, or stopped otherwise.
     int32_t GetMusicState(int32_t channel) const;
     MusicTrack* FindMusicChannel(int32_t channel) const;
     MusicTrack* FindMusicTrack(int32_t trackId) const;

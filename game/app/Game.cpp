@@ -3,6 +3,7 @@
 #include "engine/core/Config.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineDescriptor.h"
+#include "engine/core/sound/Sound.h"
 #include "engine/render/gui/GUIManager.h"
 #include "engine/render/gui/GUISoundManager.h"
 #include "framework/GUIContinueGameLogicWindowBase.h"
@@ -343,7 +344,6 @@ constexpr int32_t jingleTrack = 3; // "stage_complete"
 constexpr int32_t jingleChannel = 3;
 constexpr float musicStopSpeed = 1.0f;
 constexpr float musicStartSpeed = 0.5f;
-constexpr int32_t musicPlaying = 0; // SoundPlayer::GetMusicState
 }
 
 void Game::PlayMenuMusic()
@@ -386,7 +386,8 @@ void Game::HandleStartGameLogicWindow()
     if (result == GameFramework::GUIStartGameLogicWindowBase::None && startGameLogicWindow->shown) {
         // Keep the menu music going behind the stage screen.
         const GameFramework::MusicTrack* menu = soundPlayer->FindMusicChannel(menuChannel);
-        if (menu == nullptr || menu->trackId != menuTrack || soundPlayer->GetMusicState(menuChannel) != musicPlaying)
+        if (menu == nullptr || menu->trackId != menuTrack ||
+            soundPlayer->GetMusicState(menuChannel) != VantoranEngine::Sound::Playing)
             PlayMenuMusic();
     }
     if (result == GameFramework::GUIStartGameLogicWindowBase::Start) {

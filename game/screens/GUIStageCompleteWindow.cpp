@@ -35,13 +35,13 @@ void GUIStageCompleteWindow::Update()
         flowerScreen.Appear(soundPlayer);
         started = true;
     }
-    if (flowerScreen.GetCurrentAnimation() == FlowerScreen::appearAnimation && !flowerScreen.IsPlaying()) {
+    if (flowerScreen.HasEnded(FlowerScreen::appearAnimation)) {
         flowerScreen.Play(FlowerScreen::disappearAnimation);
         if (soundPlayer != nullptr)
             soundPlayer->PlaySound(GameFramework::SoundId::FlowerScreenDisappear);
         result = GoOn;
     }
-    if (flowerScreen.GetCurrentAnimation() == FlowerScreen::disappearAnimation && !flowerScreen.IsPlaying()) {
+    if (flowerScreen.HasEnded(FlowerScreen::disappearAnimation)) {
         flowerScreen.SetDrawn(false);
         started = false;
     }

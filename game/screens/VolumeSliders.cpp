@@ -1,5 +1,6 @@
 #include "game/screens/VolumeSliders.h"
 
+#include "engine/core/sound/Sound.h"
 #include "engine/render/gui/GUISlider.h"
 #include "framework/SoundPlayer.h"
 
@@ -9,7 +10,6 @@
 namespace Petalwork {
 
 namespace {
-constexpr int32_t soundPlaying = 0; // SoundPlayer::GetSoundState
 
 int32_t StepOf(const VantoranEngine::GUISlider& slider, float volume)
 {
@@ -25,7 +25,8 @@ VolumeSliders::VolumeSliders(GameFramework::SoundPlayer* player, VantoranEngine:
 
 void VolumeSliders::Update(bool active)
 {
-    const bool playing = player->GetSoundState(GameFramework::SoundId::VolumeSlider) == soundPlaying;
+    const bool playing =
+        player->GetSoundState(GameFramework::SoundId::VolumeSlider) == VantoranEngine::Sound::Playing;
     if (!active) {
         if (playing)
             player->StopSound(GameFramework::SoundId::VolumeSlider);
