@@ -42,22 +42,23 @@ void PlayerProgress::StartNewGame()
 
 void PlayerProgress::ChooseNewGame()
 {
-    if (ProfileBase* profile = Current()) {
-        profile->Reset();
+    StartNewGame();
+    if (ProfileBase* profile = Current())
         SetProfilePosition({}, *profile); // a failed save is logged; the reset profile plays on in memory
-    }
 }
 
 void PlayerProgress::GiveUpSavedGame()
 {
-    if (ProfileBase* profile = Current()) {
-        profile->savedGame = false;
-        profile->Save();
-        profile->Reset();
-    }
+    DropSavedGame();
+    StartNewGame();
 }
 
 void PlayerProgress::LevelLost()
+{
+    DropSavedGame();
+}
+
+void PlayerProgress::DropSavedGame()
 {
     if (ProfileBase* profile = Current()) {
         profile->savedGame = false;

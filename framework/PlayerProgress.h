@@ -66,6 +66,8 @@ public:
 
 private:
     ProfileBase* Current() const;
+    // No saved game to continue any more, saved.
+    void DropSavedGame();
 
     ProfileManagerBase& profiles;
     const LevelManagerBase& levels;
