@@ -44,12 +44,11 @@ public:
     void Show(GameFramework::DataKeeper* data) override;
     void Hide() override;
     void SetSkip(bool on) override { skip = on; }
+    bool GetSkip() const { return skip; }
 
     bool IsUp() const;
     Phase GetPhase() const { return phase; }
     VantoranEngine::Model* GetFlowerScreen() const { return flowerScreen.GetModel(); }
-
-    bool skip = false; // set through SetSkip before Show (tests set it here)
 
 private:
     VantoranEngine::GUIManager* gui;
@@ -57,6 +56,7 @@ private:
     FlowerScreen flowerScreen;
     GameFramework::SoundPlayer* soundPlayer;
     Phase phase = Phase::Closing;
+    bool skip = false; // set through SetSkip before Show; Hide clears it
 };
 
 } // namespace Petalwork

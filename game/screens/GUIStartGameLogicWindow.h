@@ -86,8 +86,6 @@ public:
     // A file error is fatal; a page longer than the scroll keeps its first lines, with a warning.
     static std::vector<GameFramework::TextPage> ReadPages(VantoranEngine::Engine& engine, const std::string& path);
 
-    // Set by the game object after the continue dialog (tests set it here); Hide forgets it.
-    ContinueMode continueMode = ContinueMode::None;
 
     DialogMode GetDialogMode() const { return dialogMode; }
     int32_t GetCurrentDay() const { return currentDay; }
@@ -129,6 +127,7 @@ private:
     bool AdvancePending() const;
     bool GameComplete() const;
 
+    ContinueMode continueMode = ContinueMode::None; // set by the game object after the continue dialog
     GameData* gameData;
     VantoranEngine::ModelManager* modelManager;
     GameFramework::ProfileManagerBase* profiles;

@@ -144,14 +144,14 @@ TEST_F(GameLevelFlow, TheStageScreensStartPreparesTheLevelAndTellsTheLoadingScre
         SCOPED_TRACE(c.name);
         profile->currentPosition = {0, c.levelIndex};
         stage->Show(c.mode);
-        stage->continueMode = c.continueMode;
+        stage->SetContinueMode(c.continueMode);
         game->cursor->ShowCursor();
         ForgetSound(SoundId::FlowerScreenAppear);
         Start(c.mode);
         EXPECT_FALSE(game->startGameLogicWindow->shown);
         EXPECT_TRUE(loading->shown);
         ASSERT_NE(game->levelData, nullptr);
-        EXPECT_EQ(loading->skip, c.skip);
+        EXPECT_EQ(loading->GetSkip(), c.skip);
         EXPECT_EQ(CursorShown(), c.cursorShown);
         EXPECT_EQ(SoundStarted(SoundId::FlowerScreenAppear), c.sound);
         loading->Hide();
@@ -278,7 +278,7 @@ TEST_F(GameLevelFlow, TheContinueDialogTellsTheStageScreenHowTheSavedGameGoesOn)
         game->ProcessTransitions();
         game->ClearResults();
         EXPECT_TRUE(game->startGameLogicWindow->shown);
-        EXPECT_EQ(stage->continueMode, c.continueMode);
+        EXPECT_EQ(stage->GetContinueMode(), c.continueMode);
         EXPECT_EQ(stage->mode, GameFramework::GUIStartGameLogicWindowBase::Mode::Continue);
         EXPECT_EQ(profile->savedGame, c.result == GameFramework::GUIContinueGameLogicWindowBase::Continue);
         // The next update asks to start the level only when the saved game goes on.
@@ -287,7 +287,7 @@ TEST_F(GameLevelFlow, TheContinueDialogTellsTheStageScreenHowTheSavedGameGoesOn)
         EXPECT_EQ(stage->IsShown(), !c.passesThrough);
         stage->result = GUIStartGameLogicWindow::None;
         stage->Hide();
-        EXPECT_EQ(stage->continueMode, ContinueMode::None);
+        EXPECT_EQ(stage->GetContinueMode(), ContinueMode::None);
     }
 }
 

@@ -77,7 +77,7 @@ protected:
             window->Show(bundle.get());
             break;
         case 'K':
-            window->skip = true;
+            window->SetSkip(true);
             window->Show(bundle.get());
             break;
         case 'H':
@@ -168,7 +168,7 @@ TEST_F(GUIGameLogicLoadingWindowTest, SkipModeLoadsInShowAndOpensTheScreenInstea
         Step(row.action);
         Check(row.expect);
     }
-    EXPECT_FALSE(window->skip);
+    EXPECT_FALSE(window->GetSkip());
     EXPECT_FALSE(Played(*sounds, GameFramework::SoundId::FlowerScreenDisappear));
 }
 

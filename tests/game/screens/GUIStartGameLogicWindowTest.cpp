@@ -299,7 +299,7 @@ TEST_F(GUIStartGameLogicWindowTest, APassThroughAsksToStartOnceAndShowsNothing)
     };
     Place({2, 1}, {2, 1});
     for (const auto& c : cases) {
-        screen->continueMode = c.continueMode;
+        screen->SetContinueMode(c.continueMode);
         results.clear();
         screen->Show(c.mode);
         Frames(30, update);
@@ -312,12 +312,12 @@ TEST_F(GUIStartGameLogicWindowTest, APassThroughAsksToStartOnceAndShowsNothing)
             EXPECT_TRUE(screen->IsShown());
         }
         screen->Hide();
-        EXPECT_EQ(screen->continueMode, ContinueMode::None);
+        EXPECT_EQ(screen->GetContinueMode(), ContinueMode::None);
         Frames(15, update);
         EXPECT_FALSE(screen->IsFrameVisible());
     }
     // A discarded saved game starts with the new-game text and lets a day be chosen.
-    screen->continueMode = ContinueMode::Discarded;
+    screen->SetContinueMode(ContinueMode::Discarded);
     ShowSettled(Mode::Continue);
     EXPECT_EQ(screen->GetDialogMode(), DialogMode::NewGame);
     ClickAt(DayCentre(0));
