@@ -11,20 +11,15 @@ GUIGameLogicMenuWindowBase::GUIGameLogicMenuWindowBase(VantoranEngine::Engine* e
 {
 }
 
-void GUIGameLogicMenuWindowBase::Update()
-{
-    result = None;
-}
-
 void GUIGameLogicMenuWindowBase::Show()
 {
-    shown = true;
+    GUISettingsWindowBase::Show();
     TakeSnapshot();
 }
 
 void GUIGameLogicMenuWindowBase::Hide()
 {
-    shown = false;
+    GUISettingsWindowBase::Hide();
     SaveChoices();
 }
 

@@ -26,9 +26,8 @@ public:
     GUIGameLogicMenuWindowBase(VantoranEngine::Engine* engine, SoundPlayer* soundPlayer,
                                ProfileManagerBase* profiles);
 
-    virtual void Update();
-    virtual void Show();
-    virtual void Hide();
+    void Show() override;
+    void Hide() override;
     // Writes the fullscreen choice to v_fullscreen and fires g_update_video_mode when it differs.
     virtual void ApplyFullscreen();
 };

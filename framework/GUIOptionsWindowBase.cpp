@@ -22,25 +22,15 @@ GUIOptionsWindowBase::GUIOptionsWindowBase(VantoranEngine::Engine* engine, Sound
 {
 }
 
-void GUIOptionsWindowBase::Update()
-{
-    result = None;
-}
-
 void GUIOptionsWindowBase::Show()
 {
-    shown = true;
+    GUISettingsWindowBase::Show();
     uint32_t width = 0, height = 0, bits = 0;
     VantoranEngine::Config::ParseVideoMode(settings->v_mode, &width, &height, &bits);
     if (!FindVideoMode(static_cast<int32_t>(width), static_cast<int32_t>(height), selectedMode))
         selectedMode = FindDefaultVideoMode();
     colourDepth = static_cast<int32_t>(bits);
     TakeSnapshot();
-}
-
-void GUIOptionsWindowBase::Hide()
-{
-    shown = false;
 }
 
 void GUIOptionsWindowBase::Apply()

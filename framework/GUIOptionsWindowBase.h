@@ -29,9 +29,7 @@ public:
 
     GUIOptionsWindowBase(VantoranEngine::Engine* engine, SoundPlayer* soundPlayer, ProfileManagerBase* profiles);
 
-    virtual void Update();
-    virtual void Show();
-    virtual void Hide();
+    void Show() override;
     virtual void Apply();
     virtual void SetDefaults();
     virtual void Revert();

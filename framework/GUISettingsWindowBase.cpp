@@ -10,15 +10,13 @@ namespace GameFramework {
 
 GUISettingsWindowBase::GUISettingsWindowBase(VantoranEngine::Engine* engine, SoundPlayer* soundPlayer,
                                              ProfileManagerBase* profiles)
-    : engine(engine),
+    : GUIResultWindowBase(engine),
       config(engine->config.get()),
       settings(&engine->config->settings),
       soundPlayer(soundPlayer),
       profiles(profiles)
 {
 }
-
-GUISettingsWindowBase::~GUISettingsWindowBase() = default;
 
 void GUISettingsWindowBase::TakeSnapshot()
 {

@@ -2,11 +2,12 @@
 // Base of the two windows that set full screen and the volumes (the options screen and the menu opened
 // during a level): what they reach, the snapshot they take when shown and how they store the choices.
 
+#include "framework/GUIResultWindowBase.h"
+
 #include <cstdint>
 
 namespace VantoranEngine {
 class Config;
-class Engine;
 struct EngineSettings;
 }
 
@@ -15,15 +16,10 @@ namespace GameFramework {
 class ProfileManagerBase;
 class SoundPlayer;
 
-class GUISettingsWindowBase {
+class GUISettingsWindowBase : public GUIResultWindowBase {
 public:
     GUISettingsWindowBase(VantoranEngine::Engine* engine, SoundPlayer* soundPlayer, ProfileManagerBase* profiles);
-    virtual ~GUISettingsWindowBase();
 
-    GUISettingsWindowBase(const GUISettingsWindowBase&) = delete;
-    GUISettingsWindowBase& operator=(const GUISettingsWindowBase&) = delete;
-
-    VantoranEngine::Engine* engine;
     VantoranEngine::Config* config;
     VantoranEngine::EngineSettings* settings; // storage of v_mode and v_fullscreen
     SoundPlayer* soundPlayer;
@@ -31,8 +27,6 @@ public:
     bool fullscreenChoice = false;
     float savedSoundVolume = 0.0f;
     float savedMusicVolume = 0.0f;
-    int32_t result = 0; // one of the window's own results; 0 is none
-    bool shown = false; // between the base's Show and Hide
 
 protected:
     // The fullscreen setting and both volumes as they are when the window is shown.
