@@ -11,6 +11,7 @@
 #include "engine/render/gui/GUIFont.h"
 #include "engine/render/gui/GUIFontManager.h"
 #include "engine/render/gui/GUIManager.h"
+#include "engine/render/gui/WidgetDeleter.h"
 
 namespace VantoranEngine {
 
@@ -91,8 +92,7 @@ Console::Console(MessageManager* log, TimerManager* timers, Config* config, Cont
 
 Console::~Console()
 {
-    if (gui->editBoxes.Remove(input))
-        delete input;
+    WidgetDeleter(gui).Delete(input);
     gui->DeleteWindow(window);
     for (const char* name : kNames)
         config->Unregister(name);
