@@ -274,22 +274,24 @@ void Windows(DataTree& tree)
 {
     {
         Canvas c(256, 256);
-        DialogFrame(c.Get(), 256, 256, 0, 0, 11);
+        DialogFrame(c.Get(), 256, 256, {}, 11);
         Garland(c.Get(), 24, 228, 7);
         c.WritePair(tree, common + "window_main_menu.jpg");
     }
     // Title band at y 172-215 from the bottom; lines at 96-146, buttons at 43-89.
     for (const char* name : {"window_small.jpg", "window_medium.jpg"}) {
         Canvas c(512, 256);
-        DialogFrame(c.Get(), 370, 256, 256 - 215, 256 - 172, 23);
+        DialogFrame(c.Get(), 370, 256, {256 - 215, 256 - 172}, 23);
         c.WritePair(tree, common + name);
     }
     {
-        // The bottom 393 rows; title band at y 318-354, above the first line of a table at 298-316;
-        // content 80-316, buttons 37-88.
+        // The bottom 393 rows; content 80-316, buttons 37-88. The titles stand at y 318 and 321: the title
+        // band at y 322-357 holds them (their descenders touch its rim) and leaves a clear gap above the
+        // first line of a table (298-316) and the highlight bar behind it. It ends at x 437, short of the
+        // profile list's up arrow (x 441-473, y 306-338), and its sprigs rise above it.
         Canvas c(512, 512);
         cairo_translate(c.Get(), 0, 512 - 393);
-        DialogFrame(c.Get(), 512, 393, 393 - 354, 393 - 318, 37);
+        DialogFrame(c.Get(), 512, 393, {393 - 357, 393 - 322, 364, true}, 37);
         c.WritePair(tree, common + "window_large.jpg");
     }
 }
@@ -404,7 +406,8 @@ void Fields(DataTree& tree)
         c.WritePair(tree, common + "active_profile_frame.jpg");
     }
     {
-        // 512 x 32: a gold bar fading out towards both ends.
+        // 512 x 32: a gold bar fading out towards both ends, in the lower 17 rows only: the window lays it
+        // one unit above its line's foot, and above the line it would run into the title band.
         Canvas c(512, 32);
         cairo_t* cr = c.Get();
         auto fading = [cr](double alpha, uint32_t rgb) {
@@ -417,13 +420,13 @@ void Fields(DataTree& tree)
             cairo_set_source(cr, bar);
             cairo_pattern_destroy(bar);
         };
-        cairo_rectangle(cr, 0, 5, 512, 22);
+        cairo_rectangle(cr, 0, 16, 512, 15);
         fading(0.32, 0xF2B541);
         cairo_fill(cr);
-        cairo_rectangle(cr, 0, 5, 512, 9);
+        cairo_rectangle(cr, 0, 16, 512, 6);
         fading(0.18, 0xFFF3C0);
         cairo_fill(cr);
-        for (double y : {4.5, 27.5}) {
+        for (double y : {15.5, 30.5}) {
             cairo_move_to(cr, 0, y);
             cairo_line_to(cr, 512, y);
             fading(0.9, 0xFFD66B);

@@ -25,7 +25,7 @@ struct FontLook {
 const FontLook looks[] = {
     {},                  // mono12
     {0, 0, true},        // body18
-    {0, 0, true},        // bold18
+    {0, 0, true},        // gold18
     {},                  // link15
     {},                  // link15h
     {2, 0x5A3A12, false}, // title30
@@ -176,7 +176,9 @@ const std::vector<FontSpec>& Fonts()
     static const std::vector<FontSpec> fonts = {
         {"mono12", "DejaVuSansMono.ttf", 12, 0xFFFFFF, 0.6f, 1.0f, false},
         {"body18", "DejaVuSans.ttf", 18, 0xFFF8E8, 0.3f, 1.0f, false},
-        {"bold18", "DejaVuSans-Bold.ttf", 18, 0xFFD66B, 0.3f, 1.0f, false},
+        // Emphasis by colour alone: the body face's advances, since the main menu places a name drawn in
+        // this font where the body font's width of it ends, and centres the line by that width.
+        {"gold18", "DejaVuSans.ttf", 18, 0xFFD66B, 0.3f, 1.0f, false},
         {"link15", "DejaVuSans.ttf", 15, 0xCFE8B0, 0.3f, 1.0f, false},
         {"link15h", "DejaVuSans.ttf", 15, 0xFFE27A, 0.3f, 1.0f, false},
         {"title30", "DejaVuSerif-Bold.ttf", 30, 0xFFD66B, 0.3f, 0.92f, false},

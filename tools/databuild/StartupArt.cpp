@@ -422,12 +422,14 @@ void Cursor(DataTree& tree)
 }
 
 // The name plate, 340 x 64 in the left columns: a dark wooden board (the greeting at y 25 and the
-// change-profile link at y 2 are drawn over it) with leaves at both ends.
+// change-profile link at y 2 are drawn over it) with leaves and a daisy on its upper corners. The greeting
+// of a ten-letter name of the widest letters is 327 units long, centred: the board runs almost the plate's
+// width, and the sprays stay above the line's rows (picture rows 21-38).
 void ProfilePlate(DataTree& tree)
 {
     Canvas c(512, 64);
     cairo_t* cr = c.Get();
-    const double x0 = 20, x1 = 320, y0 = 3, y1 = 60;
+    const double x0 = 2, x1 = 336, y0 = 3, y1 = 60;
     cairo_new_path(cr);
     RoundedRectangle(cr, x0, y0, x1 - x0, y1 - y0, 14);
     Shadow(cr, 2, 2, 1.5, 0.3);
@@ -458,12 +460,12 @@ void ProfilePlate(DataTree& tree)
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
     for (int side : {-1, 1}) {
-        const double x = side < 0 ? x0 + 4 : x1 - 4, y = (y0 + y1) / 2;
+        const double x = side < 0 ? x0 + 16 : x1 - 16, y = y0 + 8;
         const double out = side < 0 ? pi : 0;
-        Leaf(cr, x, y, 24, 11, out - side * 0.55, 0x4E8A4A);
-        Leaf(cr, x, y, 22, 10, out + side * 0.5, 0x6DB35A);
-        Leaf(cr, x, y, 17, 8, out, 0x8CC26A);
-        Daisy(cr, x - side * 2, y, 6.5, side);
+        Leaf(cr, x, y, 15, 8, out - side * 0.5, 0x4E8A4A);
+        Leaf(cr, x, y, 14, 7, out + side * 0.12, 0x6DB35A);
+        Leaf(cr, x, y, 12, 6, -pi / 2 - side * 0.35, 0x8CC26A);
+        Daisy(cr, x + side * 3, y, 6, side);
     }
     c.WritePair(tree, "data\\gui\\main_menu\\profile_window.jpg");
 }

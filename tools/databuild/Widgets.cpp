@@ -350,7 +350,7 @@ void Tendril(cairo_t* cr, double x, double y, double size, int direction, uint32
     cairo_restore(cr);
 }
 
-void DialogFrame(cairo_t* cr, double w, double h, double bandTop, double bandBottom, uint32_t seed)
+void DialogFrame(cairo_t* cr, double w, double h, const TitleBand& band, uint32_t seed)
 {
     using namespace Palette;
     // The body leaves 4 texels right and below for its shadow.
@@ -402,11 +402,13 @@ void DialogFrame(cairo_t* cr, double w, double h, double bandTop, double bandBot
     cairo_new_path(cr);
     cairo_restore(cr);
 
-    if (bandBottom > bandTop) {
-        const double bx = px + 30, bwid = pw - 60, bhgt = bandBottom - bandTop;
+    if (band.bottom > band.top) {
+        const double bandTop = band.top, bandBottom = band.bottom;
+        const bool sprigsUp = band.sprigsUp;
+        const double bwid = band.width > 0 ? band.width : pw - 60, bx = px + (pw - bwid) / 2, bhgt = bandBottom - bandTop;
         cairo_new_path(cr);
         RoundedRectangle(cr, bx, bandTop + 2, bwid, bhgt, bhgt / 2);
-        Shadow(cr, 0, 1.5, 1.5, 0.25);
+        Shadow(cr, 0, sprigsUp ? 0 : 1.5, 1.5, 0.25);
         cairo_new_path(cr);
         RoundedRectangle(cr, bx, bandTop, bwid, bhgt, bhgt / 2);
         cairo_pattern_t* band = cairo_pattern_create_linear(0, bandTop, 0, bandBottom);
@@ -430,6 +432,14 @@ void DialogFrame(cairo_t* cr, double w, double h, double bandTop, double bandBot
         const double cy = bandTop + bhgt / 2;
         for (int side : {-1, 1}) {
             const double ex = side < 0 ? bx + 4 : bx + bwid - 4;
+            if (sprigsUp) {
+                // Rising from the band's upper rim, so nothing reaches out past its ends.
+                const double sx = ex - side * bhgt * 0.45, sy = bandTop + 3;
+                Tendril(cr, sx - side * 4, sy - 2, bhgt * 0.55, -side, 0x8CC26A);
+                Leaf(cr, sx, sy, bhgt * 0.75, bhgt * 0.34, -pi / 2 + side * 0.55, 0x6DB35A);
+                Leaf(cr, sx, sy, bhgt * 0.62, bhgt * 0.3, -pi / 2 - side * 0.15, 0x4E8A4A);
+                continue;
+            }
             Tendril(cr, ex + side * 6, cy + 2, bhgt * 0.75, side, 0x8CC26A);
             Leaf(cr, ex, cy, bhgt * 0.95, bhgt * 0.42, side < 0 ? pi + 0.35 : -0.35, 0x6DB35A);
             Leaf(cr, ex, cy, bhgt * 0.8, bhgt * 0.36, side < 0 ? pi - 0.45 : 0.45, 0x4E8A4A);

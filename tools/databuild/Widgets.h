@@ -45,9 +45,17 @@ void Daisy(cairo_t* cr, double x, double y, double radius, double petalTurn = 0)
 // A curling tendril ending in a little spiral, from (x, y) towards `direction` (+1 right, -1 left).
 void Tendril(cairo_t* cr, double x, double y, double size, int direction, uint32_t rgb);
 
-// The dialog recipe: a wicker-rimmed rounded frame (w x h at the origin) with a dark-green panel and a
-// faint leaf watermark; with bandBottom > bandTop a lighter title band (canvas rows) with curled-leaf tips.
-void DialogFrame(cairo_t* cr, double w, double h, double bandTop, double bandBottom, uint32_t seed);
+// The title band of a dialog frame: canvas rows top to bottom (none when bottom <= top), its width
+// (0: the panel's less 30 texels each side), centred; curled-leaf tips reach out past its ends, or with
+// sprigsUp rise from its upper rim instead and it casts no shadow below.
+struct TitleBand {
+    double top = 0, bottom = 0;
+    double width = 0;
+    bool sprigsUp = false;
+};
+// The dialog recipe: a wicker-rimmed rounded frame (w x h at the origin) with a dark-green panel, a
+// faint leaf watermark and a lighter title band.
+void DialogFrame(cairo_t* cr, double w, double h, const TitleBand& band, uint32_t seed);
 
 // Button states of the frame grids: 0 normal, 1 hover, 2 pressed, 3 disabled.
 // A green pill with a wicker rim filling w x h (a few texels kept free for the hover glow).

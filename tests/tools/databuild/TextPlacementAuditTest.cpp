@@ -1,18 +1,22 @@
 // Texts on the screens, measured with the fonts as the game loads them: every tip page's lines
 // stand centred in the tip frame, clear of its rim, the goal font draws the panel's "count\goal" with
-// a slash, and the high-score table's lines stand below the large frame's title band.
+// a slash, the high-score table's lines and highlight bar stand below the large frame's title band with a
+// gap, the profile list's up arrow stays off that band, and the longest greeting stays on its sign.
 #include "GameDataFixture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/files/FileManager.h"
 #include "engine/core/files/FileTextual.h"
 #include "engine/render/gui/GUIFont.h"
+#include "engine/render/gui/GUITextManager.h"
 #include "engine/render/ShaderDescriptor.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 using namespace VantoranEngine;
@@ -99,6 +103,36 @@ TEST_F(TextPlacementAudit, GoalFontDrawsTheBackslashAsASlash)
     EXPECT_EQ(backslash.advance, slash.advance);
 }
 
+// The large frame as the dialogs draw it (1 texel = 1 unit): red level at (x, y), y upwards from the
+// frame's bottom. The title band and its sprigs are far redder than the dark-green panel.
+class LargeFrame {
+public:
+    LargeFrame() : picture(ReadPicture("gui/common/window_large.jpg", 3)) {}
+    bool Read() const { return picture.height == 512; }
+    float Red(uint32_t x, uint32_t y) const { return picture.At(x, picture.height - 1 - y, 0); }
+    // Mean red of rows y0..y1 over columns x0..x1.
+    float MeanRed(uint32_t x0, uint32_t x1, uint32_t y0, uint32_t y1) const
+    {
+        float sum = 0;
+        for (uint32_t y = y0; y <= y1; ++y)
+            for (uint32_t x = x0; x <= x1; ++x)
+                sum += Red(x, y);
+        return sum / float((x1 - x0 + 1) * (y1 - y0 + 1));
+    }
+    // The band's lowest row over the middle of the frame, where the texts stand, found upwards from `from`.
+    uint32_t BandFoot(uint32_t from) const
+    {
+        const float panel = MeanRed(150, 360, 200, 280);
+        uint32_t y = from;
+        while (y < 390 && MeanRed(150, 360, y, y) < panel + 15)
+            ++y;
+        return y;
+    }
+
+private:
+    Picture picture;
+};
+
 // The high-score window writes its title at y 321 and its first line (or the empty table's notice) at
 // y 298, 18 units high, in frame units from the frame's bottom: the title band must hold the one and
 // leave the other on the plain panel.
@@ -122,6 +156,89 @@ TEST_F(TextPlacementAudit, TheLargeFramesTitleBandLeavesTheFirstTableLineOnThePa
         EXPECT_LT(brightness(y), panel + 12) << "the band reaches the first line at y " << y;
     for (uint32_t y = 324; y <= 346; ++y)
         EXPECT_GT(brightness(y), panel + 20) << "no band behind the title at y " << y;
+}
+
+// The first line (or the notice) stands at y 298, 18 units high, and the new entry's highlight bar is
+// laid one unit above that foot: both keep a clear gap below the title band.
+TEST_F(TextPlacementAudit, TheFirstTableLineAndItsHighlightBarKeepAGapBelowTheTitleBand)
+{
+    constexpr uint32_t gap = 4, lineTop = 298 + 18, barFoot = 298 + 1;
+    const LargeFrame frame;
+    ASSERT_TRUE(frame.Read());
+    const uint32_t bandFoot = frame.BandFoot(300);
+    EXPECT_LE(lineTop + gap, bandFoot) << "the band's lowest row is " << bandFoot;
+    const Opacity bar = ReadOpacity("gui/common/high_scores_frame_alpha.jpg");
+    ASSERT_EQ(bar.height, 32u);
+    uint32_t barTop = barFoot;
+    for (uint32_t v = 0; v < bar.height; ++v)
+        for (uint32_t u = 0; u < bar.width; ++u)
+            if (bar.At(u, v) > 32)
+                barTop = std::max(barTop, barFoot + bar.height - v);
+    EXPECT_LE(barTop + gap, bandFoot) << "the bar reaches y " << barTop;
+}
+
+// With seven players the profile list's scroll bar stands at (441, 174) in the large frame, its up arrow
+// 132 units higher: no texel of the arrow, in any of its states, may cover the title band or its sprigs.
+TEST_F(TextPlacementAudit, TheProfileListsUpArrowLiesOffTheTitleBand)
+{
+    constexpr uint32_t arrowX = 441, arrowY = 174 + 132, cell = 32;
+    const LargeFrame frame;
+    ASSERT_TRUE(frame.Read());
+    const float panel = frame.MeanRed(arrowX, arrowX + cell - 1, 200, 280);
+    const Opacity arrow = ReadOpacity("gui/common/scroll_arrow_top_alpha.jpg");
+    ASSERT_EQ(arrow.width, 2 * cell);
+    std::set<uint32_t> rowsOnTheBand;
+    for (uint32_t v = 0; v < arrow.height; ++v)
+        for (uint32_t u = 0; u < arrow.width; ++u) {
+            const uint32_t x = arrowX + u % cell, y = arrowY + cell - 1 - v % cell;
+            if (arrow.At(u, v) > 64 && frame.Red(x, y) > panel + 15)
+                rowsOnTheBand.insert(y);
+        }
+    EXPECT_TRUE(rowsOnTheBand.empty()) << rowsOnTheBand.size() << " of the arrow's rows lie on the band, from y "
+                                       << *rowsOnTheBand.begin();
+}
+
+// The main menu's greeting: greeting + ", " + name + "!" measured in font 1 and centred on the 340-wide
+// plate, its line 18 units high at y 25; the name itself is drawn in font 2 from where the greeting
+// ends. A name is up to ten characters font 1 has a glyph for, so the widest is ten of its widest glyph:
+// every texel the longest line can cover must be the sign's plain wood.
+TEST_F(TextPlacementAudit, TheLongestGreetingANameCanMakeStaysOnTheWoodenSign)
+{
+    constexpr float plateWidth = 340;
+    constexpr uint32_t plateHeight = 64, lineFoot = 25, lineTop = 25 + 18;
+    const std::unique_ptr<GUIFont> body = LoadFont(1), emphasis = LoadFont(2);
+    GUITextManager texts(engine->messageManager.get(), engine->memoryManager.get(), engine->fileManager.get());
+    texts.LoadTexts("ui\\texts\\ru\\main_menu.ini");
+    float left = plateWidth, right = 0;
+    for (const char* key : {"MAIN_MENU_WELCOME", "MAIN_MENU_WELCOME_BACK"}) {
+        const std::u16string greeting = texts.GetText(key);
+        ASSERT_FALSE(greeting.empty()) << key;
+        for (const auto& [code, glyph] : body->GetGlyphs()) {
+            const std::u16string name(10, code);
+            const float first = body->GetTextWidth(greeting + u", ", -1.0f), second = body->GetTextWidth(name, -1.0f);
+            const float whole = first + second + body->GetTextWidth(u"!", -1.0f), x0 = (plateWidth - whole) / 2;
+            left = std::min(left, x0);
+            right = std::max({right, x0 + whole, x0 + first + emphasis->GetTextWidth(name, -1.0f)});
+        }
+    }
+    ASSERT_GE(left, 0.0f) << "the line is wider than the plate";
+    ASSERT_LE(right, plateWidth) << "the line is wider than the plate";
+    const Picture sign = ReadPicture("gui/main_menu/profile_window.jpg", 3);
+    const Opacity opacity = ReadOpacity("gui/main_menu/profile_window_alpha.jpg");
+    ASSERT_EQ(sign.height, plateHeight);
+    ASSERT_EQ(opacity.height, plateHeight);
+    // Wood: opaque, brown (red over green over blue), darker than the daisies' gold hearts.
+    const auto wood = [&](uint32_t u, uint32_t v) {
+        const int r = sign.At(u, v, 0), g = sign.At(u, v, 1), b = sign.At(u, v, 2);
+        return opacity.At(u, v) > 240 && r > g + 15 && g + 8 >= b && r < 200;
+    };
+    uint32_t bare = 0, firstBare = 0;
+    for (uint32_t v = plateHeight - lineTop; v < plateHeight - lineFoot; ++v)
+        for (auto u = static_cast<uint32_t>(left); u < static_cast<uint32_t>(std::ceil(right)); ++u)
+            if (!wood(u, v) && bare++ == 0)
+                firstBare = u;
+    EXPECT_EQ(bare, 0u) << "texels off the wood under the line spanning x " << left << "-" << right << ", first at x "
+                        << firstBare;
 }
 
 } // namespace
