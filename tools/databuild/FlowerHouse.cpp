@@ -326,8 +326,9 @@ void WateringCan(cairo_t* cr, double x, double y)
     cairo_fill(cr);
 }
 
-// Soil lines (GUI y) where the flowers stand: the back shelves and the front beds.
-constexpr double shelfSoil = 150, bedSoil = 42;
+// Soil lines (GUI y) where the flowers stand: the back shelves and the front beds; and the window sill's
+// top, where pots stand.
+constexpr double shelfSoil = 150, bedSoil = 42, sillTop = 137;
 
 // House_beds: the lower 800 x 260 of a 1024 x 512 pair (rows 252-511).
 void HouseBeds(DataTree& tree, const std::string& data)
@@ -408,12 +409,12 @@ void HouseBeds(DataTree& tree, const std::string& data)
             Leaf(cr, x, y, 14 - 3 * t, 9 - 2 * t, pi / 2 + (l % 2 ? 0.7 : -0.7), l % 3 ? 0x4E8A4A : 0x6DB35A);
         }
     }
-    Pot(cr, 312, Y(137), 26, 7);
-    Pot(cr, 488, Y(137), 26, 8);
-    Daisy(cr, 314, Y(166), 7, 0.3);
-    Daisy(cr, 303, Y(158), 5.5, 1.1);
-    Daisy(cr, 490, Y(165), 7, 0.7);
-    Daisy(cr, 499, Y(157), 5.5, 0.2);
+    Pot(cr, 350, Y(sillTop), 26, 7);
+    Pot(cr, 450, Y(sillTop), 26, 8);
+    Daisy(cr, 352, Y(166), 7, 0.3);
+    Daisy(cr, 341, Y(158), 5.5, 1.1);
+    Daisy(cr, 452, Y(165), 7, 0.7);
+    Daisy(cr, 461, Y(157), 5.5, 0.2);
     // The middle of the floor: a few pots and a watering can.
     Pot(cr, 292, Y(10), 26, 1);
     Pot(cr, 322, Y(4), 20, 2);
@@ -518,7 +519,7 @@ void PottedFern(cairo_t* cr, double w, double h, uint32_t seed)
 {
     const double cx = w / 2, potTop = h - 30;
     for (int f = 0; f < 9; ++f) {
-        const double a = -pi / 2 + (f - 4) * 0.3 + 0.1 * (Hash(seed, f) - 0.5);
+        const double a = -pi / 2 + (f - 4) * 0.24 + 0.1 * (Hash(seed, f) - 0.5);
         const double len = (h - 40) * (0.65 + 0.35 * (1 - std::abs(f - 4) / 4.0));
         const double ex = cx + len * std::cos(a), ey = potTop + len * std::sin(a);
         const double bend = (f - 4) * 6;
@@ -546,14 +547,15 @@ struct Sprite {
     double amplitude, phase;
 };
 
-// House_plants: two hanging baskets and two potted ferns, 17 frames at 8 fps, first = last.
+// House_plants: two hanging baskets and two potted ferns, 17 frames at 8 fps, first = last. The ferns stand
+// on the window sill beside the shelves, since every place on the shelves and beds is a flower's.
 void HousePlants(DataTree& tree, const std::string& data)
 {
     const Sprite sprites[] = {
         {0, 0, 200, 250, 70, 600, true, 0.022, 0.0},
         {200, 0, 200, 250, 730, 600, true, 0.022, 2.1},
-        {400, 0, 130, 170, 32, shelfSoil - 2, false, 4.0, 1.0},
-        {530, 0, 130, 170, 770, shelfSoil - 2, false, 4.0, 3.3},
+        {400, 0, 130, 170, 282, sillTop, false, 4.0, 1.0},
+        {530, 0, 130, 170, 518, sillTop, false, 4.0, 3.3},
     };
     Canvas c(1024, 512);
     cairo_t* cr = c.Get();
