@@ -603,7 +603,9 @@ void DrawPanelParts(DataTree& tree)
     c.WritePair(tree, "data\\" + folder + "panel_parts.jpg");
 }
 
-// The menu button: a small wooden tab with a leaf, 64 x 32 per cell; cells 0 normal, 1 hover, 2 pressed, 3 disabled.
+// The menu button: a small wooden tab with a leafy sprig, 64 x 32 per cell; cells 0 normal, 1 hover, 2 pressed, 3 disabled.
+// The caption is centred on the cell (x 9.5-54.5 and its 2-texel outline), so the tab runs x 5-59 round it and
+// the sprig sticks out of its left end, clear of the first letter.
 void DrawMenuButton(DataTree& tree)
 {
     Canvas c(128, 64);
@@ -614,7 +616,7 @@ void DrawMenuButton(DataTree& tree)
         cairo_save(cr);
         cairo_translate(cr, (f % 2) * 64, (f / 2) * 32);
         const double dy = f == 2 ? 1 : 0;
-        auto tab = [&] { RoundedRectangle(cr, 3, 3 + dy, 57, 25, 9); };
+        auto tab = [&] { RoundedRectangle(cr, 5, 3 + dy, 54, 25, 9); };
         if (f != 2)
             SoftShadow(cr, tab, 1, 1.2, 1, 0.3);
         tab();
@@ -623,20 +625,20 @@ void DrawMenuButton(DataTree& tree)
         cairo_save(cr);
         tab();
         cairo_clip(cr);
-        Grain(cr, 3, 5 + dy, 57, 22, 300 + f, f == 3 ? 0.08 : 0.2);
+        Grain(cr, 5, 5 + dy, 54, 22, 300 + f, f == 3 ? 0.08 : 0.2);
         cairo_restore(cr);
-        cairo_move_to(cr, 10, 5.5 + dy);
+        cairo_move_to(cr, 12, 5.5 + dy);
         cairo_line_to(cr, 52, 5.5 + dy);
         Stroke(cr, 0xFFFFFF, 1, f == 3 ? 0.2 : 0.35);
         tab();
         Stroke(cr, f == 3 ? 0x6E6A62 : Palette::ink, 1.3);
         if (f == 1) {
-            RoundedRectangle(cr, 2, 2, 59, 27, 10);
+            RoundedRectangle(cr, 4, 2, 56, 27, 10);
             Stroke(cr, Palette::textGold, 1, 0.8);
         }
         const uint32_t light = f == 3 ? 0xC8CCC4 : Palette::fresh, dark = f == 3 ? 0x8E948C : Palette::leaf;
-        Leaf(cr, 8, 10 + dy, 9, -2.3, light, dark);
-        Leaf(cr, 8, 10 + dy, 7, -1.2, light, dark);
+        Leaf(cr, 5.5, 15.5 + dy, 6, -pi / 2 + 0.45, light, dark);
+        Leaf(cr, 5.5, 15.5 + dy, 5, -pi / 2 - 0.5, light, dark);
         cairo_restore(cr);
     }
     c.WritePair(tree, "data\\" + folder + "menu_button.jpg");

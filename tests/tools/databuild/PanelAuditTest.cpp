@@ -1,7 +1,9 @@
 // The panel's animated parts, read back through the engine: the clock hand and its shadow turn clockwise by
 // 6 degrees a frame (the code shows frame 60 x elapsed / level time); the goal bar and the scissors reveal
-// their pictures (texture coordinates move with the edge, nothing is stretched), the scissors from nothing.
+// their pictures (texture coordinates move with the edge, nothing is stretched), the scissors from nothing;
+// the menu button's leaf keeps clear of its caption.
 #include "GameDataFixture.h"
+#include "tools/databuild/DataBuild.h"
 #include "engine/core/Engine.h"
 #include "engine/render/AnimationControl.h"
 #include "engine/render/Model.h"
@@ -11,6 +13,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 using namespace VantoranEngine;
 
@@ -96,6 +99,37 @@ TEST_F(PanelAudit, FillsRevealTheirPicturesUnstretchedAndTheScissorsStartFromNot
             EXPECT_EQ(Area(*model, 0), 0.0f);
             EXPECT_FLOAT_EQ(Area(*model, 1), 48.0f * 48.0f);
         }
+    }
+}
+
+// The menu button is 64 x 32 and its caption is centred on it in font 6 (18 high, its letters ringed by a
+// 2-texel outline): no texel of the tab's leaf, in any state, may lie under the caption.
+TEST_F(PanelAudit, TheMenuButtonsLeafKeepsClearOfItsCaption)
+{
+    constexpr uint32_t cellW = 64, cellH = 32, fontHeight = 18;
+    constexpr float ring = 2;
+    std::string caption;
+    for (const auto& table : DataBuild::TextTables())
+        for (const auto& entry : table.entries)
+            if (std::string(entry.key) == "GAME_LOGIC_MENU_BUTTON")
+                caption = entry.text;
+    ASSERT_FALSE(caption.empty());
+    const float width = DataBuild::TextWidth(6, caption);
+    const auto x0 = static_cast<uint32_t>(std::floor((cellW - width) / 2 - ring));
+    const auto x1 = static_cast<uint32_t>(std::ceil((cellW + width) / 2 + ring));
+    const uint32_t y0 = (cellH - fontHeight) / 2, y1 = y0 + fontHeight;
+    const Picture button = ReadPicture("gui/game_panel/menu_button.jpg", 3);
+    const Opacity opacity = ReadOpacity("gui/game_panel/menu_button_alpha.jpg");
+    ASSERT_EQ(button.width, 2 * cellW);
+    ASSERT_EQ(button.height, 2 * cellH);
+    for (uint32_t cell = 0; cell < 4; ++cell) {
+        uint32_t leafy = 0;
+        for (uint32_t v = y0; v < y1; ++v)
+            for (uint32_t x = x0; x < x1; ++x) {
+                const uint32_t u = cell % 2 * cellW + x, row = cell / 2 * cellH + v;
+                leafy += opacity.At(u, row) > 128 && button.At(u, row, 1) > button.At(u, row, 0) + 3;
+            }
+        EXPECT_EQ(leafy, 0u) << "state " << cell << ": leaf texels under the caption at x " << x0 << "-" << x1;
     }
 }
 
