@@ -2,6 +2,7 @@
 // drawn as flat warm illustrations. The captions are drawn by the game over the panels; each picture
 // keeps a cream plate under its caption blocks, read back from the caption files written before.
 #include "tools/databuild/Art.h"
+#include "tools/databuild/ComicsDrawing.h"
 #include "tools/databuild/DataBuild.h"
 #include "tools/databuild/Manifest.h"
 
@@ -330,6 +331,10 @@ void Person(cairo_t* cr, double x, double y, double height, const Look& look, do
     }
 }
 
+} // namespace
+
+namespace ComicsDrawing {
+
 void Basket(cairo_t* cr, double x, double y, double w, bool flowers, uint32_t seed)
 {
     const double h = w * 0.55;
@@ -337,23 +342,35 @@ void Basket(cairo_t* cr, double x, double y, double w, bool flowers, uint32_t se
         for (int i = 0; i < 5; ++i)
             Blossom(cr, x - w * 0.35 + w * 0.175 * i, y - h - w * 0.08 - 4 * Fraction(seed + i), w * 0.14,
                     flowerColours[(seed + i) % 8]);
-    cairo_move_to(cr, x - w / 2, y - h);
-    cairo_line_to(cr, x + w / 2, y - h);
-    cairo_line_to(cr, x + w * 0.4, y);
-    cairo_line_to(cr, x - w * 0.4, y);
-    cairo_close_path(cr);
+    const auto body = [&] {
+        cairo_move_to(cr, x - w / 2, y - h);
+        cairo_line_to(cr, x + w / 2, y - h);
+        cairo_line_to(cr, x + w * 0.4, y);
+        cairo_line_to(cr, x - w * 0.4, y);
+        cairo_close_path(cr);
+    };
+    body();
     FillVertical(cr, y - h, y, Palette::wickerLight, Palette::wickerMid);
+    // The weave's slanted strands, stroked while the body clips them.
     cairo_save(cr);
-    cairo_clip_preserve(cr);
+    cairo_clip(cr);
     for (double d = -h; d < w + h; d += w / 8) {
         cairo_move_to(cr, x - w / 2 + d, y - h);
         cairo_line_to(cr, x - w / 2 + d - h, y);
     }
+    Outline(cr, 1.2, Palette::wickerDark, 0.7);
     cairo_restore(cr);
+    body();
     Outline(cr, 1.2, Palette::wickerDark, 0.7);
     cairo_arc(cr, x, y - h, w * 0.38, pi, 2 * pi);
     Outline(cr, std::max(2.0, w * 0.06), Palette::wickerMid, 1);
 }
+
+} // namespace ComicsDrawing
+
+namespace {
+
+using ComicsDrawing::Basket;
 
 void Greenhouse(cairo_t* cr, double x, double y, double w, double h, double filled, bool glowing)
 {
