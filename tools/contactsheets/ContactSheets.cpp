@@ -1,5 +1,6 @@
 // Contact sheets of the default data, drawn by the engine itself under the offscreen video driver: the
-// fonts, the dialog frames and widgets, the main menu and the greenhouse. Each sheet is one 800 x 600
+// fonts, the dialog frames and widgets, the main menu and the greenhouse, the profile list and the
+// greeting plate, the high-score table and the panel's menu button, and the intro comics. Each sheet is one 800 x 600
 // frame read back from the device and written as a PNG, so a person can look at the data as the game
 // draws it.
 //
@@ -13,6 +14,7 @@
 #include "engine/render/gui/GUIFontManager.h"
 #include "engine/render/gui/GUIManager.h"
 #include "engine/render/gui/GUISlider.h"
+#include "engine/render/gui/GUITextManager.h"
 #include "engine/render/gui/GUIWindow.h"
 #include "platform/d3d7/D3D7.h"
 #include "platform/os/CodePage.h"
@@ -193,6 +195,104 @@ void GreenhouseSheet(const std::string& game, const std::string& user, const std
     Capture(*sheet, [&] { scene.AddTexts(); }, out / (menu ? "main_menu.png" : "greenhouse.png"));
 }
 
+// The large frame where the profile, high-score and options dialogs stand it.
+GUIWindow* LargeFrame(EngineScene& sheet)
+{
+    return sheet.Picture("gui\\common\\window_large.jpg", 144, 40, 512, 393, nullptr, 1, 0.767578125f);
+}
+
+// The main menu's greeting for a name, laid out as the menu lays it: the line measured in font 1 and
+// centred on the plate, the name in font 2 where the greeting's width in font 1 ends.
+void Greeting(EngineScene& sheet, GUIWindow* plate, const std::string& key, const std::u16string& name)
+{
+    const GUIFont* body = sheet.gui->GetFontManager()->GetFont(1);
+    const std::u16string first = sheet.gui->GetTextManager()->GetText(key) + u", ";
+    const float a = body->GetTextWidth(first, -1.0f), b = body->GetTextWidth(name, -1.0f);
+    const float x0 = (340 - a - b - body->GetTextWidth(u"!", -1.0f)) / 2;
+    const Color cream{1, 0.97f, 0.91f, 1};
+    plate->AddText({x0, 25}, cream, 0, 1, first, -1.0f);
+    plate->AddText({x0 + a, 25}, cream, 0, 2, name, -1.0f);
+    plate->AddText({x0 + a + b, 25}, cream, 0, 1, u"!", -1.0f);
+}
+
+// The profile list with seven players (so its scroll bar and up arrow show below the title band), and
+// above it the main menu's plate with the longest greetings a ten-letter name can make.
+void ProfilesSheet(const std::string& game, const std::string& user, const std::filesystem::path& out)
+{
+    auto scene = StartSheet(game, user);
+    EngineScene& sheet = *scene;
+    Backdrop(sheet);
+    GUIWindow* frame = LargeFrame(sheet);
+    sheet.Picture("gui\\common\\active_profile_frame.jpg", 86, 284, 340, 32, frame, 340.0f / 512, 1);
+    sheet.Picture("gui\\common\\scroll.jpg", 441, 174, 32, 128, frame);
+    sheet.gui->CreateButton({441, 306}, {32, 32}, GuiMaterial("gui\\common\\scroll_arrow_top.jpg", 4), frame, {1, 1});
+    sheet.gui->CreateButton({441, 138}, {32, 32}, GuiMaterial("gui\\common\\scroll_arrow_bottom.jpg", 4), frame, {1, 1});
+    sheet.gui->CreateButton({441, 272}, {32, 32}, GuiMaterial("gui\\common\\slider_toddler.jpg", 3), frame, {1, 1});
+    GUIWindow* plates[2] = {sheet.Picture("gui\\main_menu\\profile_window.jpg", 230, 526, 340, 64, nullptr, 340.0f / 512, 1),
+                            sheet.Picture("gui\\main_menu\\profile_window.jpg", 230, 450, 340, 64, nullptr, 340.0f / 512, 1)};
+    const std::u16string names[6] = {u"ЩЩЩЩЩЩЩЩЩЩ", u"Марта", u"Ёжик", u"Пётр", u"Аня", u"Ю"};
+    Capture(sheet, [&] {
+        frame->AddTextByKey({256, 318}, white, 1, 5, "PROFILES_TITLE", -1, -1.0f);
+        for (int i = 0; i < 6; ++i)
+            frame->AddText({256, 289.0f - 29 * i}, white, 1, i == 0 ? 2 : 1, names[i], -1.0f);
+        Greeting(sheet, plates[0], "MAIN_MENU_WELCOME", u"ЩЩЩЩЩЩЩЩЩЩ");
+        Greeting(sheet, plates[1], "MAIN_MENU_WELCOME_BACK", u"WWWWWWWWWW");
+        for (GUIWindow* plate : plates)
+            plate->AddTextByKey({170, 2}, {0.81f, 0.91f, 0.69f, 1}, 1, 3, "MAIN_MENU_CHANGE_PROFILE", -1, -1.0f);
+    }, out / "profiles.png");
+}
+
+// The high-score table with the new entry on the first line, its highlight bar below the title band; or,
+// with `empty`, the notice of an empty table. Above it, the panel's menu button in its four states with
+// its caption, at its size and twice over.
+void HighScoresSheet(const std::string& game, const std::string& user, const std::filesystem::path& out, bool empty)
+{
+    auto scene = StartSheet(game, user);
+    EngineScene& sheet = *scene;
+    Backdrop(sheet);
+    GUIWindow* frame = LargeFrame(sheet);
+    if (!empty)
+        sheet.Picture("gui\\common\\high_scores_frame.jpg", 0, 299, 512, 32, frame);
+    GUIWindow* buttons[2] = {sheet.Picture("gui\\game_panel\\menu_button.jpg", 20, 500, 128, 64),
+                             sheet.Picture("gui\\game_panel\\menu_button.jpg", 180, 450, 256, 128)};
+    const std::u16string names[3] = {u"ЩЩЩЩЩЩЩЩЩЩ", u"Марта", u"Пётр"};
+    Capture(sheet, [&] {
+        frame->AddTextByKey({256, 321}, white, 1, 5, "HIGH_SCORES_TITLE", -1, -1.0f);
+        if (empty)
+            frame->AddTextByKey({256, 298}, white, 1, 1, "HIGH_SCORES_NO_RECORDS", -1, -1.0f);
+        else
+            for (int i = 0; i < 3; ++i) {
+                const float y = 298.0f - 24 * i;
+                const int32_t font = i == 0 ? 2 : 1;
+                frame->AddText({53, y}, white, 0, font, std::u16string(1, char16_t(u'1' + i)) + u".", -1.0f);
+                frame->AddText({93, y}, white, 0, font, names[i], -1.0f);
+                frame->AddText({373, y}, white, 0, font, u"1250" + std::u16string(2 - i, u'0'), -1.0f);
+            }
+        // Centred on each 64 x 32 cell as the button centres it.
+        const std::u16string caption = sheet.gui->GetTextManager()->GetText("GAME_LOGIC_MENU_BUTTON");
+        const float width = sheet.gui->GetFontManager()->GetFont(6)->GetTextWidth(caption, -1.0f);
+        for (int scale = 1; scale <= 2; ++scale)
+            for (int cell = 0; cell < 4; ++cell)
+                buttons[scale - 1]->AddText({float(scale) * (float(cell % 2 * 64 + 32) - width / 2),
+                                             float(scale * ((1 - cell / 2) * 32 + 7))},
+                                            {1, 1, 0, 1}, 0, 6, caption, float(scale * 18));
+    }, out / (empty ? "high_scores_empty.png" : "high_scores.png"));
+}
+
+// A comics page as the comics screen shows it: the paper back and every panel, centred on the screen.
+void ComicsSheet(const std::string& game, const std::string& user, const std::filesystem::path& out, int n)
+{
+    auto scene = StartSheet(game, user);
+    EngineScene& sheet = *scene;
+    const std::string stem = "gui\\comics\\models\\comics_" + std::to_string(n);
+    sheet.PlaceModel(stem + "_back.mlf", -0.5f, 400, 300);
+    for (int m = 0; m < 4; ++m)
+        if (std::filesystem::exists(std::filesystem::path(game) / "data" / "gui" / "comics" / "models" /
+                                    ("comics_" + std::to_string(n) + "_pic_" + std::to_string(m) + ".mlf")))
+            sheet.PlaceModel(stem + "_pic_" + std::to_string(m) + ".mlf", -0.6f, 400, 300);
+    Capture(sheet, [] {}, out / ("comics_" + std::to_string(n) + ".png"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -216,6 +316,11 @@ int main(int argc, char** argv)
         WidgetSheet(game, user, out);
         GreenhouseSheet(game, user, out, false);
         GreenhouseSheet(game, user, out, true);
+        ProfilesSheet(game, user, out);
+        HighScoresSheet(game, user, out, false);
+        HighScoresSheet(game, user, out, true);
+        for (int n = 0; n < 3; ++n)
+            ComicsSheet(game, user, out, n);
     } catch (const Error& e) {
         std::fprintf(stderr, "contactsheets: %s\n", e.message.c_str());
         return 1;
