@@ -1,6 +1,6 @@
 // Contact sheets of the default data, drawn by the engine itself under the offscreen video driver: the
 // fonts, the dialog frames and widgets, the main menu and the greenhouse, the profile list and the
-// greeting plate, the high-score table and the panel's menu button, and the intro comics. Each sheet is one 800 x 600
+// greeting plate, the high-score table and the panel's menu button, and the comics. Each sheet is one 800 x 600
 // frame read back from the device and written as a PNG, so a person can look at the data as the game
 // draws it.
 //
@@ -279,17 +279,19 @@ void HighScoresSheet(const std::string& game, const std::string& user, const std
     }, out / (empty ? "high_scores_empty.png" : "high_scores.png"));
 }
 
-// A comics page as the comics screen shows it: the paper back and every panel, centred on the screen.
+// A comics page as the comics screen shows it: the paper back and every panel; the intro comics (0-2) are
+// stored centred on the origin and moved to the screen's centre.
 void ComicsSheet(const std::string& game, const std::string& user, const std::filesystem::path& out, int n)
 {
     auto scene = StartSheet(game, user);
     EngineScene& sheet = *scene;
     const std::string stem = "gui\\comics\\models\\comics_" + std::to_string(n);
-    sheet.PlaceModel(stem + "_back.mlf", -0.5f, 400, 300);
-    for (int m = 0; m < 4; ++m)
+    const float x = n < 3 ? 400.0f : 0.0f, y = n < 3 ? 300.0f : 0.0f;
+    sheet.PlaceModel(stem + "_back.mlf", -0.5f, x, y);
+    for (int m = 0; m < 5; ++m)
         if (std::filesystem::exists(std::filesystem::path(game) / "data" / "gui" / "comics" / "models" /
                                     ("comics_" + std::to_string(n) + "_pic_" + std::to_string(m) + ".mlf")))
-            sheet.PlaceModel(stem + "_pic_" + std::to_string(m) + ".mlf", -0.6f, 400, 300);
+            sheet.PlaceModel(stem + "_pic_" + std::to_string(m) + ".mlf", -0.6f, x, y);
     Capture(sheet, [] {}, out / ("comics_" + std::to_string(n) + ".png"));
 }
 
@@ -319,7 +321,7 @@ int main(int argc, char** argv)
         ProfilesSheet(game, user, out);
         HighScoresSheet(game, user, out, false);
         HighScoresSheet(game, user, out, true);
-        for (int n = 0; n < 3; ++n)
+        for (int n = 0; n < 4; ++n)
             ComicsSheet(game, user, out, n);
     } catch (const Error& e) {
         std::fprintf(stderr, "contactsheets: %s\n", e.message.c_str());
