@@ -8,9 +8,10 @@
 // headers in place, so a missing or unreadable file and a device buffer that cannot be made are logged
 // while the sound is made, in order with what the caller logs around it; Load returns once the reader knows
 // the format and the device buffer exists. The samples reach the device buffer on the main thread, at the
-// first Update after the decode ended or when the data is needed (FinishLoad: before playing, a lost
-// buffer's reload or a release), whichever comes first. Duplicates share the pending decode with their
-// source. A decode that came up short is logged ("incorrect format") when its samples reach the device.
+// first Update after the decode ended or before the sound plays (FinishLoad), whichever comes first; a
+// release or a lost buffer's reload drops a decode no duplicate still waits for. Duplicates share the
+// pending decode with their source. A decode that came up short is logged ("incorrect format") when its
+// samples reach the device.
 
 #include <cstdint>
 #include <memory>
