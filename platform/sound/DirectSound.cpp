@@ -35,14 +35,15 @@ float Gain(int32_t hundredthsOfDecibel)
 
 void AudioCallback(void* user, Uint8* stream, int length);
 
-// Opens and starts the default output in the core's mix format; SDL converts to what the card takes.
-// Returns 0 when there is no device.
-uint32_t OpenAudio(Core& core)
+// Opens and starts the default output in the given mix format; SDL converts to what the card takes.
+// Returns 0 when there is no device. Called without core.mutex: SDL takes its device lock here, and the
+// audio callback takes core.mutex under that lock.
+uint32_t OpenAudio(Core& core, uint32_t rate, uint32_t channels)
 {
     SDL_AudioSpec want{}, have{};
-    want.freq = static_cast<int>(core.mixRate);
+    want.freq = static_cast<int>(rate);
     want.format = AUDIO_S16SYS;
-    want.channels = static_cast<Uint8>(core.mixChannels);
+    want.channels = static_cast<Uint8>(channels);
     want.samples = kDeviceFrames;
     want.callback = AudioCallback;
     want.userdata = &core;
@@ -208,9 +209,11 @@ public:
         format = *wanted;
         format.cbSize = 0;
         uint32_t device = 0;
+        const uint32_t rate = wanted->nSamplesPerSec;
+        const uint32_t channels = wanted->nChannels;
         {
             std::lock_guard lock(core->mutex);
-            if (core->mixRate == wanted->nSamplesPerSec && core->mixChannels == wanted->nChannels)
+            if (core->mixRate == rate && core->mixChannels == channels)
                 return DS_OK;
             core->mixRate = wanted->nSamplesPerSec;
             core->mixChannels = wanted->nChannels;
@@ -220,7 +223,7 @@ public:
         if (!device)
             return DS_OK; // manual clock
         SDL_CloseAudioDevice(device); // waits for a running callback
-        const uint32_t reopened = OpenAudio(*core);
+        const uint32_t reopened = OpenAudio(*core, rate, channels);
         std::lock_guard lock(core->mutex);
         core->audioDevice = reopened;
         return reopened ? DS_OK : DSERR_GENERIC; // without a device the mix is silent from now on
@@ -756,12 +759,14 @@ int32_t DirectSoundCreate(const void* guid, IDirectSound** out, void* outer)
             return DSERR_NODRIVER;
         core->audioInitialized = true;
         core->deviceFrames = kDeviceFrames;
-        std::lock_guard lock(core->mutex); // the callback may start before the id is stored
-        core->audioDevice = OpenAudio(*core);
-        if (!core->audioDevice) {
+        // Opened before the core is locked (see OpenAudio); the callback may run before the id is stored.
+        const uint32_t device = OpenAudio(*core, core->mixRate, core->mixChannels);
+        if (!device) {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return DSERR_NODRIVER;
         }
+        std::lock_guard lock(core->mutex);
+        core->audioDevice = device;
     }
     SetNewest(core);
     *out = new Device(core);

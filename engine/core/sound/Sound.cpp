@@ -26,7 +26,7 @@ void Sound::Update() {}
 void Sound::SetLooped(bool value)
 {
     looped = value;
-    if (buffer->streamed || buffer->LoadPending()) // a pending load may turn out a stream
+    if (buffer->streamed)
         buffer->streamLooped = value;
 }
 

@@ -10,27 +10,15 @@
 #include "engine/core/sound/SoundFileReaderWAV.h"
 
 #include <cstring>
-#include <exception>
 
 namespace VantoranEngine {
 
-// One background load: the job opens the file (and decodes a static one); the holders, the buffer that
-// started it and its duplicates made before it ended, take the result on the main thread.
+// One background decode: the reader moves here from the buffer, the samples come back in `data`.
 struct SoundBuffer::PendingDecode {
-    // Filled by the job.
-    std::unique_ptr<SoundFileReader> reader; // kept for a stream; a static file's goes once decoded
-    std::string openError;                   // a FileError's message: the file plays as silence
-    std::exception_ptr fatal;                // anything else the open threw, thrown again on the main thread
-    uint32_t size = 0;
-    uint32_t samplesPerSecond = 0;
-    uint32_t bitsPerSample = 0;
-    uint32_t channels = 0;
-    std::unique_ptr<uint8_t[]> data; // a static file's samples, `size` bytes
+    std::unique_ptr<SoundFileReader> reader;
+    std::unique_ptr<uint8_t[]> data; // the buffer's size in bytes
     uint32_t got = 0;
-    // Main thread: the holder whose device data took the samples (the others duplicate it) and what was
-    // logged already.
-    SoundBuffer* original = nullptr;
-    bool openReported = false;
+    bool written = false; // the samples are in the (shared) device data
     bool reported = false;
     std::shared_ptr<SoundDecodeQueue::Job> job;
 
@@ -48,25 +36,13 @@ SoundBuffer::SoundBuffer(MessageManager* messageManager, FileManager* fileManage
 {
 }
 
-SoundBuffer::~SoundBuffer()
-{
-    LeaveLoad();
-    delete reader;
-}
+SoundBuffer::~SoundBuffer() { delete reader; }
 
 void SoundBuffer::Release()
 {
-    LeaveLoad();
     pending.reset();
     delete reader;
     reader = nullptr;
-}
-
-void SoundBuffer::LeaveLoad()
-{
-    if (const std::shared_ptr<PendingDecode> decode = origin.lock(); decode && decode->original == this)
-        decode->original = nullptr;
-    origin.reset();
 }
 
 void SoundBuffer::OpenReader(SoundBuffer* source)
@@ -116,24 +92,21 @@ void SoundBuffer::OpenReader(SoundBuffer* source)
 
 void SoundBuffer::Load(SoundBuffer* source)
 {
-    if (!source) {
+    if (!source)
         pending.reset(); // a reload starts over
-        LeaveLoad();
-    } else if (source->pending) {
-        pending = source->pending; // its format is not known yet: this buffer finishes from the same load
-        return;
-    }
-    if (!source && LoadInBackground())
-        return;
     OpenReader(source);
     CreateBuffer(source);
-    if (source)
+    if (source) {
+        pending = source->pending;
         return;
+    }
     if (streamed) {
         streamLooped = false;
         streamState = Stopped;
         return;
     }
+    if (DecodeInBackground())
+        return;
     std::vector<uint8_t> data;
     if (size == 0 || !FillSegment(data, 0, size))
         messageManager->LogError("\"" + name + "\" sound file - incorrect format");
@@ -169,53 +142,26 @@ bool SoundBuffer::FillSegment(std::vector<uint8_t>& target, uint32_t index, uint
     return !((!streamLooped) && got == 0 && end);
 }
 
-bool SoundBuffer::LoadInBackground()
+bool SoundBuffer::DecodeInBackground()
 {
-    // Ogg is the format whose opening and decoding cost time; anything else is read in place.
-    if (reader || name.empty() || FileManager::GetExtension(name) != "ogg")
+    // Ogg is the format whose decoding costs time; anything else is read in place.
+    if (size == 0 || !dynamic_cast<SoundFileReaderOGG*>(reader))
         return false;
     auto decode = std::make_shared<PendingDecode>();
+    decode->reader.reset(reader);
+    reader = nullptr;
+    const uint32_t bytes = size;
+    // Made here, not on a worker: the samples' block then comes from the main thread's own heap, where it
+    // goes back when the samples are written, instead of staying with a worker's allocator. Not zeroed: the
+    // decode writes it (the rest is filled with silence when the samples are written).
+    decode->data = std::make_unique_for_overwrite<uint8_t[]>(bytes);
     PendingDecode* target = decode.get();
-    decode->job = SoundDecodeQueue::Submit(
-        [target, messageManager = messageManager, memoryManager = memoryManager, fileManager = fileManager,
-         name = name] {
-            try {
-                try {
-                    target->reader = std::make_unique<SoundFileReaderOGG>(messageManager, memoryManager,
-                                                                          fileManager, name, false);
-                    if (target->reader->size > kStaticLimit) {
-                        // A stream keeps its file for its whole life: not from the pool's reusable blocks.
-                        target->reader.reset();
-                        target->reader = std::make_unique<SoundFileReaderOGG>(messageManager, memoryManager,
-                                                                              fileManager, name, true);
-                    }
-                } catch (const FatalError&) {
-                    throw;
-                } catch (const FileError& error) {
-                    target->openError = error.message;
-                    target->reader = std::make_unique<SoundFileReaderEMP>(messageManager, memoryManager, fileManager);
-                }
-            } catch (...) {
-                target->fatal = std::current_exception();
-                target->reader.reset();
-                return;
-            }
-            SoundFileReader& opened = *target->reader;
-            target->size = opened.size;
-            target->samplesPerSecond = opened.samplesPerSecond;
-            target->bitsPerSample = opened.bitsPerSample;
-            target->channels = opened.channels;
-            if (target->size > kStaticLimit || target->size == 0)
-                return;
-            // Not zeroed: the decode writes it (the rest is filled with silence when it is written).
-            target->data = std::make_unique_for_overwrite<uint8_t[]>(target->size);
-            bool end = false;
-            opened.Read(target->data.get(), target->size, target->got, end);
-            target->reader.reset(); // its file's memory goes back to the pool now
-        });
+    decode->job = SoundDecodeQueue::Submit([target, bytes] {
+        bool end = false;
+        target->reader->Read(target->data.get(), bytes, target->got, end);
+        target->reader.reset(); // its file's memory goes back to the pool now
+    });
     pending = std::move(decode);
-    streamLooped = false;
-    streamState = Stopped;
     return true;
 }
 
@@ -225,45 +171,17 @@ void SoundBuffer::FinishLoad()
         return;
     const std::shared_ptr<PendingDecode> decode = std::move(pending);
     decode->job->Finish();
-    if (decode->fatal)
-        std::rethrow_exception(decode->fatal);
-    if (!decode->openError.empty() && !decode->openReported) {
-        decode->openReported = true;
-        messageManager->LogError(decode->openError);
-    }
-    size = decode->size;
-    samplesPerSecond = decode->samplesPerSecond;
-    bitsPerSample = decode->bitsPerSample;
-    channels = decode->channels;
-    streamed = size > kStaticLimit;
-    if (streamed) {
-        // The first holder takes the opened reader; a duplicate made before the format was known is a
-        // stream of its own, as one made after it would be.
-        if (decode->reader)
-            reader = decode->reader.release();
-        else
-            OpenReader(nullptr);
-        CreateBuffer(nullptr);
-        streamState = Stopped;
-        return;
-    }
-    streamLooped = false;
-    if (decode->original) {
-        CreateBuffer(decode->original);
-        return;
-    }
-    CreateBuffer(nullptr);
     bool written = true;
-    if (HoldsDeviceData()) {
+    // The first holder with device data writes the samples, for its duplicates too (they share that data).
+    if (!decode->written && HoldsDeviceData()) {
         uint8_t* data = decode->data.get();
-        if (data && decode->got < size)
+        if (decode->got < size)
             std::memset(data + decode->got, bitsPerSample == 8 ? 0x80 : 0, size - decode->got);
-        written = data && WriteSegment(0, data, size);
-        // The device data holds the samples now: later holders share it.
-        decode->original = this;
-        origin = decode;
+        written = WriteSegment(0, data, size);
+        decode->written = true;
+        decode->data.reset();
     }
-    if ((size == 0 || !written || decode->got != size) && !decode->reported) {
+    if ((!written || decode->got != size) && !decode->reported) {
         decode->reported = true;
         messageManager->LogError("\"" + name + "\" sound file - incorrect format");
     }

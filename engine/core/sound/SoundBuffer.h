@@ -4,15 +4,14 @@
 // refilled from the file reader while playback moves on. Made and deleted by the SoundBufferManager;
 // main thread only. A buffer whose device data could not be made is silent and every write to it succeeds.
 //
-// An Ogg file is opened, and a static one decoded, off the main thread (SoundDecodeQueue): Load returns at
-// once, and the format, the device buffer and the samples (or a stream's reader) arrive on the main thread,
-// at the first Update after the background work ended or when they are needed (FinishLoad: before playing,
-// a lost buffer's reload or a release), whichever comes first. Until then the format reads zero and the
-// buffer is silent; a volume or position set meanwhile is applied when the device buffer is made, and a
-// loop flag set meanwhile is kept for a stream. Duplicates made meanwhile share the pending load with their
-// source: the first to finish makes the device buffer, the others share its data (or, for a stream, open
-// their own). A file that could not be opened is logged as before (it plays silence) and a decode that
-// failed ("incorrect format"), both when the load finishes.
+// A static Ogg file is decoded off the main thread (SoundDecodeQueue): Load opens the file and reads its
+// headers in place, so a missing or unreadable file and a device buffer that cannot be made are logged
+// while the sound is made, in order with what the caller logs around it; Load returns once the reader knows
+// the format and the device buffer exists. The samples reach the device buffer on the main thread, at the
+// first Update after the decode ended or before the sound plays (FinishLoad), whichever comes first; a
+// release or a lost buffer's reload drops a decode no duplicate still waits for. Duplicates share the
+// pending decode with their source. A decode that came up short is logged ("incorrect format") when its
+// samples reach the device.
 
 #include <cstdint>
 #include <memory>
@@ -56,11 +55,10 @@ public:
     // Fills `list` (when given) with the segments playback has finished with since the last call.
     virtual void UnqueueProcessedBuffers(std::vector<uint32_t>* list) = 0;
 
-    // Takes the result of the background load: the format, the device buffer and its samples (or the
-    // stream's reader), waiting for the work (or doing it here if it has not begun). Nothing to do for a
-    // buffer loaded in full.
+    // Puts the samples of a background decode into the device buffer, waiting for the decode (or doing it
+    // here if it has not begun). Nothing to do for a buffer loaded in full.
     void FinishLoad();
-    // True while a background load has not reached this buffer.
+    // True while a background decode has not reached this buffer's device data.
     bool LoadPending() const { return pending != nullptr; }
     // Whether a write reaches device data that playback reads (a buffer without any is silent).
     virtual bool HoldsDeviceData() const { return true; }
@@ -88,12 +86,9 @@ public:
 
 private:
     struct PendingDecode;
-    // Starts the background open (and decode) of an Ogg file; false when the file is loaded in place instead.
-    bool LoadInBackground();
-    // No longer the buffer whose device data a pending load's later holders share.
-    void LeaveLoad();
+    // Starts the background decode of a static Ogg file; false when the file is loaded in place instead.
+    bool DecodeInBackground();
     std::shared_ptr<PendingDecode> pending; // shared with duplicates made before it arrived
-    std::weak_ptr<PendingDecode> origin;    // the load whose samples this buffer's device data took first
 };
 
 } // namespace VantoranEngine

@@ -94,12 +94,6 @@ void SoundBuffer_DS7::CreateBuffer(SoundBuffer* source)
         buffer3D = nullptr;
         messageManager->LogError("Sound System: Failed to get the 3D buffer from the secondary buffer");
     }
-    if (wantedVolume)
-        SetVolume(*wantedVolume);
-    if (wantedPosition)
-        SetPosition(*wantedPosition);
-    wantedVolume.reset();
-    wantedPosition.reset();
 }
 
 void SoundBuffer_DS7::ReleaseBuffer()
@@ -238,16 +232,12 @@ int32_t SoundBuffer_DS7::VolumeToAttenuation(float factor)
 
 void SoundBuffer_DS7::SetVolume(float factor)
 {
-    if (LoadPending())
-        wantedVolume = factor;
     if (deviceBuffer)
         system->ReportError("SoundBuffer_DS7::SetVolume", deviceBuffer->SetVolume(VolumeToAttenuation(factor)));
 }
 
 void SoundBuffer_DS7::SetPosition(const Vector3& position)
 {
-    if (LoadPending())
-        wantedPosition = position;
     if (buffer3D)
         system->ReportError("SoundBuffer_DS7::SetPosition",
                             buffer3D->SetPosition(position.x, position.y, position.z, DS3D_DEFERRED));

@@ -8,8 +8,6 @@
 #include "engine/render/Vector3.h"
 #include "platform/sound/DirectSound.h"
 
-#include <optional>
-
 namespace VantoranEngine {
 
 class SoundSystem_DS7;
@@ -58,9 +56,6 @@ public:
     uint64_t notifiedBytes = 0;
     bool stoppedAtEnd = false;
     Platform::EventHandle events[kSegmentCount] = {};
-    // Asked for while the load was pending: applied when the device buffer is made.
-    std::optional<float> wantedVolume;
-    std::optional<Vector3> wantedPosition;
 };
 
 } // namespace VantoranEngine

@@ -20,9 +20,8 @@ Sound_DS7::Sound_DS7(MessageManager* messageManager, SoundBufferManager* bufferM
 Sound_DS7::Sound_DS7(const Sound_DS7& other)
     : Sound(other), system(other.system), bufferDS7(static_cast<SoundBuffer_DS7*>(buffer))
 {
-    // A new stream (or a pending load that may turn out one) starts with its loop flag clear: give it the
-    // copied one.
-    if (bufferDS7->streamed || bufferDS7->LoadPending())
+    // A new stream starts with its loop flag clear: give it the copied one.
+    if (bufferDS7->streamed)
         bufferDS7->streamLooped = looped;
     bufferDS7->SetVolume(volume);
     SetPosition(position);
@@ -59,7 +58,6 @@ void Sound_DS7::Update()
 bool Sound_DS7::Play()
 {
     SoundBuffer_DS7& b = *bufferDS7;
-    b.FinishLoad(); // whether it is a stream is known from here on
     // A stream that stopped itself at its end still reads "playing" until the next update: start it over
     // as a stopped one, or the device would resume in the silence past the end and the request be lost.
     if (b.IsPlaying() || (b.streamed && b.stoppedAtEnd)) {

@@ -419,33 +419,37 @@ TEST(SoundDevice, NoDeviceIsTheNoDriverFailure)
         unsetenv("SDL_AUDIODRIVER");
 }
 
-// The real audio thread on SDL's dummy driver: a one-shot buffer is consumed and ends by itself.
+// The real audio thread on SDL's dummy driver: a one-shot buffer is consumed and ends by itself, and the
+// sound starts, reopens in a new format and stops again as often as it is asked.
 TEST(SoundDevice, AudioThreadPlaysABufferToItsEnd)
 {
-    SoundTest::Reset();
-    IDirectSound* device = nullptr;
-    ASSERT_EQ(DirectSoundCreate(nullptr, &device, nullptr), DS_OK);
-    DSBUFFERDESC primaryDesc{36, DSBCAPS_PRIMARYBUFFER, 0, 0, nullptr, 0};
-    IDirectSoundBuffer* primary = nullptr;
-    ASSERT_EQ(device->CreateSoundBuffer(&primaryDesc, &primary, nullptr), DS_OK);
-    const WAVEFORMATEX mix = Pcm(1, 16, 44100); // reopens the output in the new format
-    ASSERT_EQ(primary->SetFormat(&mix), DS_OK);
-    EXPECT_EQ(SoundTest::MixRate(), 44100u);
-    EXPECT_EQ(SoundTest::MixChannels(), 1u);
-    const WAVEFORMATEX format = Pcm(1, 16);
-    DSBUFFERDESC desc{36, DSBCAPS_CTRLVOLUME, 2205 * 2, 0, &format, 0}; // 0.1 s
-    IDirectSoundBuffer* b = nullptr;
-    ASSERT_EQ(device->CreateSoundBuffer(&desc, &b, nullptr), DS_OK);
-    ASSERT_EQ(b->Play(0, 0, 0), DS_OK);
-    uint32_t status = DSBSTATUS_PLAYING;
-    for (int i = 0; i < 1000 && (status & DSBSTATUS_PLAYING); ++i) { // waits, does not time
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ASSERT_EQ(b->GetStatus(&status), DS_OK);
+    for (int start = 0; start < 3; ++start) {
+        SCOPED_TRACE(start);
+        SoundTest::Reset();
+        IDirectSound* device = nullptr;
+        ASSERT_EQ(DirectSoundCreate(nullptr, &device, nullptr), DS_OK);
+        DSBUFFERDESC primaryDesc{36, DSBCAPS_PRIMARYBUFFER, 0, 0, nullptr, 0};
+        IDirectSoundBuffer* primary = nullptr;
+        ASSERT_EQ(device->CreateSoundBuffer(&primaryDesc, &primary, nullptr), DS_OK);
+        const WAVEFORMATEX mix = Pcm(1, 16, 44100); // reopens the output in the new format
+        ASSERT_EQ(primary->SetFormat(&mix), DS_OK);
+        EXPECT_EQ(SoundTest::MixRate(), 44100u);
+        EXPECT_EQ(SoundTest::MixChannels(), 1u);
+        const WAVEFORMATEX format = Pcm(1, 16);
+        DSBUFFERDESC desc{36, DSBCAPS_CTRLVOLUME, 2205 * 2, 0, &format, 0}; // 0.1 s
+        IDirectSoundBuffer* b = nullptr;
+        ASSERT_EQ(device->CreateSoundBuffer(&desc, &b, nullptr), DS_OK);
+        ASSERT_EQ(b->Play(0, 0, 0), DS_OK);
+        uint32_t status = DSBSTATUS_PLAYING;
+        for (int i = 0; i < 1000 && (status & DSBSTATUS_PLAYING); ++i) { // waits, does not time
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            ASSERT_EQ(b->GetStatus(&status), DS_OK);
+        }
+        EXPECT_EQ(status, 0u);
+        b->Release();
+        primary->Release();
+        device->Release();
     }
-    EXPECT_EQ(status, 0u);
-    b->Release();
-    primary->Release();
-    device->Release();
 }
 
 // SDL's disk driver writes the real output to a file: a playing buffer is heard there.

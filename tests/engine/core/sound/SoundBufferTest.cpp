@@ -129,9 +129,9 @@ TEST(SoundBuffer, StaticUpToTheLimitStreamedBeyondAndSharing)
     EXPECT_EQ(Platform::SoundTest::LiveBufferCount(), 0);
 }
 
-// A static Ogg is opened and decoded off the main thread: whenever it is played (before the work has begun,
-// while it runs or after its samples arrived at a frame's update), and through a duplicate made before they
-// arrived (also once the sound it was made from is gone), the mix holds exactly the file's samples.
+// A static Ogg is decoded off the main thread: whenever it is played (before the decode has begun, while it
+// runs or after its samples arrived at a frame's update), and through a duplicate made before they arrived
+// (also once the sound it was made from is gone), the mix holds exactly the file's samples.
 TEST(SoundBuffer, StaticOggDecodedInTheBackgroundPlaysItsSamples)
 {
     constexpr uint32_t kFrames = 30000; // 120,000 bytes: static
@@ -183,9 +183,9 @@ TEST(SoundBuffer, StaticOggDecodedInTheBackgroundPlaysItsSamples)
     }
 }
 
-// What is asked of a sound while its file is still being opened in the background holds once it is open:
-// the volume, and the loop flag of what turns out a stream.
-TEST(SoundBuffer, SettingsMadeWhileTheOpenIsPendingApply)
+// What is asked of a sound while its samples are still being decoded holds once they arrive: the volume;
+// and a stream is known as one at once, so its loop flag holds too.
+TEST(SoundBuffer, SettingsMadeWhileTheDecodeIsPendingApply)
 {
     constexpr uint32_t kFrames = 20000;
     const std::vector<uint8_t> file = Ogg(2, 22050, Tone(kFrames, 2, 22050));
@@ -196,6 +196,7 @@ TEST(SoundBuffer, SettingsMadeWhileTheOpenIsPendingApply)
     Sound* effect = world.manager->CreateSound("s.ogg");
     Sound* music = world.manager->CreateSound("m.ogg");
     ASSERT_TRUE(effect->buffer->LoadPending());
+    EXPECT_TRUE(music->buffer->streamed);
     effect->SetVolume(0.5f);
     music->SetLooped(true);
     music->SetVolume(0.0f);
@@ -211,8 +212,7 @@ TEST(SoundBuffer, SettingsMadeWhileTheOpenIsPendingApply)
         ASSERT_NEAR(heard[i], pcm[i] * gain, 2.0) << "sample " << i;
 }
 
-// A missing Ogg file is logged once when its open ends, however many sounds of it were made meanwhile, and
-// each of them plays silence.
+// A missing Ogg file is logged once, however many sounds of it are made, and each of them plays silence.
 TEST(SoundBuffer, AMissingOggIsLoggedOnceForAllItsSounds)
 {
     SoundWorld world;
@@ -230,6 +230,48 @@ TEST(SoundBuffer, AMissingOggIsLoggedOnceForAllItsSounds)
         EXPECT_EQ(sound->buffer->size, 8u);
     for (int16_t sample : world.Frame(4))
         EXPECT_EQ(sample, 0);
+}
+
+// A file that cannot be loaded is logged while its sound is made, on the calling thread and in order with
+// what is logged around it, whether it is a WAV, an Ogg (opened in place; only a good one's samples are
+// decoded in the background) or a device buffer that could not be made; nothing more comes later.
+TEST(SoundBuffer, LoadFailuresAreLoggedWhenTheSoundIsMade)
+{
+    SoundWorld world;
+    const std::vector<uint8_t> good = Ogg(1, 22050, Tone(4000, 1, 22050));
+    world.Put("good.ogg", good);
+    world.Put("damaged.ogg", std::vector<uint8_t>(good.begin(), good.begin() + 64)); // cut inside its headers
+    // The file layer names a file it cannot open by its full path.
+    const auto failedToOpen = [&world](const std::string& name) {
+        return "E:Failed to open \"" + world.folder + "\\" + FileManager::GetDataPath(name) + "\" file";
+    };
+    struct Case {
+        const char* name;
+        bool failDeviceBuffer;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"absent.wav", false, failedToOpen("absent.wav")},
+        {"absent.ogg", false, failedToOpen("absent.ogg")},
+        {"damaged.ogg", false, "E:Failed to load \"data\\damaged.ogg\" sound file - incorrect format"},
+        {"good.ogg", true, "E:Sound System: DirectSound buffers overflow"},
+    };
+    world.log->ClearEntries();
+    std::vector<std::string> expected;
+    std::vector<Sound*> sounds;
+    for (const Case& c : cases) {
+        if (c.failDeviceBuffer)
+            Platform::SoundTest::FailNext(Operation::CreateBuffer, Platform::DSERR_OUTOFMEMORY);
+        sounds.push_back(world.manager->CreateSound(c.name));
+        world.log->LogMessage(std::string("made ") + c.name);
+        expected.push_back(c.line);
+        expected.push_back(std::string("M:made ") + c.name);
+    }
+    EXPECT_EQ(LogLines(*world.log), expected);
+    for (Sound* sound : sounds)
+        sound->Play();
+    world.Frame(64);
+    EXPECT_EQ(LogLines(*world.log), expected);
 }
 
 TEST(SoundBuffer, SlotReuseAndNullDestroy)
@@ -277,7 +319,6 @@ TEST(SoundBuffer, LostNotificationsAndLockFailuresAreLogged)
     world.log->ClearEntries();
     Platform::SoundTest::FailNext(Operation::QueryInterface, Platform::DSERR_NOINTERFACE);
     Sound* music = world.manager->CreateSound("m.ogg");
-    music->buffer->FinishLoad(); // the device buffer is made as the background open ends
     EXPECT_EQ(static_cast<SoundBuffer_DS7*>(music->buffer)->notify, nullptr);
     Platform::SoundTest::FailNext(Operation::Lock, Platform::DSERR_INVALIDCALL);
     world.manager->CreateSound("s.wav");
@@ -306,7 +347,6 @@ TEST(SoundStreaming, PlaysContinuouslyUnderAnyFrameSizes)
         SoundWorld world;
         world.Put("m.ogg", music.file);
         Sound* sound = world.manager->CreateSound("m.ogg");
-        sound->buffer->FinishLoad();
         ASSERT_TRUE(sound->buffer->streamed);
         world.manager->PlaySound(sound, false);
         world.manager->Update(true);

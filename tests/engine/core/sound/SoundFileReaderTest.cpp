@@ -240,7 +240,6 @@ TEST(SoundFileReader, ChoiceByNameFallsBackToSilence)
         SCOPED_TRACE(c.name);
         world.log->ClearEntries();
         SoundBuffer* buffer = world.system->CreateSoundBuffer(c.name);
-        buffer->FinishLoad(); // an Ogg file is opened in the background
         EXPECT_EQ(buffer->size, c.size);
         EXPECT_EQ(buffer->reader, nullptr); // static: dropped after loading
         const std::vector<std::string> lines = LogLines(*world.log);
