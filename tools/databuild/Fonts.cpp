@@ -176,8 +176,8 @@ const std::vector<FontSpec>& Fonts()
     static const std::vector<FontSpec> fonts = {
         {"mono12", "DejaVuSansMono.ttf", 12, 0xFFFFFF, 0.6f, 1.0f, false},
         {"body18", "DejaVuSans.ttf", 18, 0xFFF8E8, 0.3f, 1.0f, false},
-        // Emphasis by colour alone: the body face's advances, since the main menu places a name drawn in
-        // this font where the body font's width of it ends, and centres the line by that width.
+        // Emphasis by colour alone: in the bold face a greeting with a name of ten of the widest letters
+        // ran off both ends of the main menu's name sign; in the body face it stays on the wood.
         {"gold18", "DejaVuSans.ttf", 18, 0xFFD66B, 0.3f, 1.0f, false},
         {"link15", "DejaVuSans.ttf", 15, 0xCFE8B0, 0.3f, 1.0f, false},
         {"link15h", "DejaVuSans.ttf", 15, 0xFFE27A, 0.3f, 1.0f, false},
