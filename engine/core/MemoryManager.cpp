@@ -6,11 +6,8 @@ namespace VantoranEngine {
 
 MemoryManager::MemoryManager(MessageManager* log) : log(log)
 {
-    // 11,206,656 bytes in all, sized to what the game asks: playing every level, at most five blocks are
-    // lent at once and 4.1 MiB together; the largest is 3 MiB (a decoded picture, with one of 1 MiB beside
-    // it), and 2 MiB, 1.5 MiB and 512 KiB are lent together. The sizes most asked for have a spare block;
-    // a request the pool cannot serve still gets a block of its own.
-    for (uint32_t size : {4194304u, 2097152u, 2097152u, 1048576u, 1048576u, 524288u, 131072u, 32768u, 32768u})
+    // 16,416,768 bytes in all: the largest blocks fit whole files read into memory (up to 4 MiB here).
+    for (uint32_t size : {4194304u, 4194304u, 4194304u, 2097152u, 1048576u, 524288u, 131072u, 32768u})
         AddPoolBlock(size);
 }
 

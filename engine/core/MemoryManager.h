@@ -1,6 +1,6 @@
 #pragma once
 // The memory pool: large raw byte blocks lent for short-lived work (whole files, image pixels, model
-// scratch data). Nine pooled blocks are allocated once and lent best-fit; a request no free pooled
+// scratch data). Eight pooled blocks are allocated once and lent best-fit; a request no free pooled
 // block can serve gets a separate block of its own, released when handed back.
 //
 // Rules:

@@ -306,13 +306,9 @@ void Image::MakeCheckerboard(MessageManager* logManager, MemoryManager* memoryMa
 bool Image::Load(MessageManager* logManager, MemoryManager* memoryManager, FileManager* files, const std::string& name,
                  uint32_t maxWidth, uint32_t maxHeight)
 {
-    // No texture is larger than the largest side, so a header claiming more is refused before its pixels
-    // are allocated, also when the caller gives no limit of its own.
-    maxWidth = maxWidth == 0 ? largestSide : maxWidth;
-    maxHeight = maxHeight == 0 ? largestSide : maxHeight;
     const std::string extension = LowerExtension(name);
     if (extension == "tga")
-        return LoadTGA(logManager, memoryManager, files, name, maxWidth, maxHeight);
+        return LoadTGA(logManager, memoryManager, files, name);
     if (extension == "jpg")
         return LoadJPG(logManager, memoryManager, files, name, maxWidth, maxHeight);
     logManager->LogError("Unknown \"" + name + "\" image file type");
@@ -335,7 +331,7 @@ bool Image::Save(FileManager* files, const std::string& name)
 }
 
 bool Image::LoadTGA(MessageManager* logManager, MemoryManager* memoryManager, FileManager* files,
-                    const std::string& name, uint32_t maxWidth, uint32_t maxHeight)
+                    const std::string& name)
 {
     std::unique_ptr<FileBinary> file;
     std::vector<uint8_t> data;
@@ -368,11 +364,6 @@ bool Image::LoadTGA(MessageManager* logManager, MemoryManager* memoryManager, Fi
     if ((fileBits != 8 && fileBits != 16 && fileBits != 24 && fileBits != 32) || w == 0 || h == 0 ||
         uint64_t{w} * h * (bits / 8) > maxTgaBytes) {
         logManager->LogError("Incorrect \"" + name + "\" file format");
-        return false;
-    }
-    if (JpegCodec::TooLarge(w, h, maxWidth, maxHeight)) {
-        logManager->LogError("Failed to load \"" + name + "\" image (" +
-                             JpegCodec::TooLargeText(w, h, maxWidth, maxHeight) + ")");
         return false;
     }
 
@@ -475,7 +466,7 @@ bool Image::LoadJPG(MessageManager* logManager, MemoryManager* memoryManager, Fi
         return loaded.pixels;
     };
     std::string failure;
-    if (!JpegCodec::Decode(source, sink, failure, maxWidth, maxHeight)) {
+    if (!JpegCodec::Decode(source, sink, failure, file->size, maxWidth, maxHeight)) {
         logManager->LogError("Failed to decode \"" + file->GetName() + "\" image (" + failure + ")");
         return false;
     }

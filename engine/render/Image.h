@@ -52,12 +52,10 @@ public:
     // 64 × 64 yellow and black squares of 8 pixels, yellow at the lower left: shown for a missing image.
     void MakeCheckerboard(MessageManager* log, MemoryManager* memory);
 
-    // The largest side of a picture that Load takes when its caller gives no limit: no device of ours
-    // holds a larger texture.
-    static constexpr uint32_t largestSide = 4096;
-
-    // A picture wider than maxWidth or higher than maxHeight (0: largestSide; textures pass the device's
-    // largest texture) is refused from its header, before anything is allocated for it.
+    // A picture's header is checked against its data before its pixels are allocated: a TGA whose data
+    // cannot give the pixels it claims, or a JPEG claiming more than its data could code, is refused.
+    // maxWidth × maxHeight (0: any; textures pass the device's largest texture) are the largest sides the
+    // caller keeps: a JPEG larger on both sides is decoded at a reduced scale that still covers them.
     [[nodiscard]] bool Load(MessageManager* log, MemoryManager* memory, FileManager* files, const std::string& name,
                             uint32_t maxWidth = 0, uint32_t maxHeight = 0);
     [[nodiscard]] bool Save(FileManager* files, const std::string& name);
@@ -80,8 +78,7 @@ private:
     void Release();
     // Takes over other's block and fields; other becomes empty.
     void TakeFrom(Image& other);
-    bool LoadTGA(MessageManager* log, MemoryManager* memory, FileManager* files, const std::string& name,
-                 uint32_t maxWidth, uint32_t maxHeight);
+    bool LoadTGA(MessageManager* log, MemoryManager* memory, FileManager* files, const std::string& name);
     bool LoadJPG(MessageManager* log, MemoryManager* memory, FileManager* files, const std::string& name,
                  uint32_t maxWidth, uint32_t maxHeight);
     bool SaveTGA(FileManager* files, const std::string& name);

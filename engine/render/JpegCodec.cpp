@@ -1,5 +1,7 @@
 #include "engine/render/JpegCodec.h"
 
+#include "engine/render/Scalar.h"
+
 #include <csetjmp>
 #include <cstring>
 
@@ -106,19 +108,8 @@ void InstallSource(j_decompress_ptr info, const ByteSource& read)
 
 } // namespace
 
-std::string TooLargeText(uint32_t width, uint32_t height, uint32_t maxWidth, uint32_t maxHeight)
-{
-    return "Picture of " + std::to_string(width) + "x" + std::to_string(height) + " is larger than " +
-           std::to_string(maxWidth) + "x" + std::to_string(maxHeight);
-}
-
-bool TooLarge(uint32_t width, uint32_t height, uint32_t maxWidth, uint32_t maxHeight)
-{
-    return (maxWidth != 0 && width > maxWidth) || (maxHeight != 0 && height > maxHeight);
-}
-
-bool Decode(const ByteSource& source, const PixelSink& sink, std::string& failure, uint32_t maxWidth,
-            uint32_t maxHeight)
+bool Decode(const ByteSource& source, const PixelSink& sink, std::string& failure, uint64_t dataBytes,
+            uint32_t coverWidth, uint32_t coverHeight)
 {
     jpeg_decompress_struct info;
     std::memset(&info, 0, sizeof(info));
@@ -132,6 +123,30 @@ bool Decode(const ByteSource& source, const PixelSink& sink, std::string& failur
     jpeg_CreateDecompress(&info, JPEG_LIB_VERSION, sizeof(info));
     InstallSource(&info, source);
     jpeg_read_header(&info, TRUE);
+    // A damaged header can claim a picture of gigabytes in a file of a few hundred bytes; the library
+    // would allocate it and spend seconds decoding nothing.
+    uint64_t blocks = 0;
+    for (int c = 0; c < info.num_components; ++c)
+        blocks += uint64_t{info.comp_info[c].width_in_blocks} * info.comp_info[c].height_in_blocks;
+    if (dataBytes != 0 && blocks > dataBytes * 8) {
+        jpeg_destroy_decompress(&info);
+        failure = "Picture of " + std::to_string(info.image_width) + "x" + std::to_string(info.image_height) +
+                  " claims more than its " + std::to_string(dataBytes) + " bytes of data hold";
+        return false;
+    }
+    if (coverWidth != 0 && coverHeight != 0 && info.image_width > coverWidth && info.image_height > coverHeight) {
+        // The smallest scale that still covers both sides and keeps each side a power of two exactly when
+        // it was one, so the caller sees the same shape of picture, only fewer pixels.
+        auto keeps = [](uint32_t side, uint32_t cover, uint32_t n) {
+            const uint32_t scaled = static_cast<uint32_t>((uint64_t{side} * n + 7) / 8);
+            return scaled >= cover && IsPowerOfTwo(scaled) == IsPowerOfTwo(side);
+        };
+        uint32_t n = 1;
+        while (n < 8 && !(keeps(info.image_width, coverWidth, n) && keeps(info.image_height, coverHeight, n)))
+            ++n;
+        info.scale_num = n;
+        info.scale_denom = 8;
+    }
     // The output size from the header alone: a picture refused here costs no decoding and no buffers.
     jpeg_calc_output_dimensions(&info);
 
@@ -142,11 +157,6 @@ bool Decode(const ByteSource& source, const PixelSink& sink, std::string& failur
     if (width == 0 || height == 0 || bytes > maxPictureBytes || (components != 1 && components != 3 && components != 4)) {
         jpeg_destroy_decompress(&info);
         failure = "Unsupported picture size or layout";
-        return false;
-    }
-    if (TooLarge(width, height, maxWidth, maxHeight)) {
-        jpeg_destroy_decompress(&info);
-        failure = TooLargeText(width, height, maxWidth, maxHeight);
         return false;
     }
     jpeg_start_decompress(&info);

@@ -22,15 +22,14 @@ using PixelSink = std::function<uint8_t*(uint32_t width, uint32_t height, uint32
 constexpr uint64_t maxPictureBytes = 256u * 1024u * 1024u;
 
 // Decodes one picture; on false, failure holds the library's message (or why the picture was refused).
-// A picture wider than maxWidth or higher than maxHeight (0: no limit) is refused from its header,
-// before anything is decoded.
-bool Decode(const ByteSource& source, const PixelSink& sink, std::string& failure, uint32_t maxWidth = 0,
-            uint32_t maxHeight = 0);
-
-// The refusal text for a picture beyond the limits: "Picture of 16000x4000 is larger than 4096x4096".
-std::string TooLargeText(uint32_t width, uint32_t height, uint32_t maxWidth, uint32_t maxHeight);
-// True when the picture exceeds a limit that is not 0.
-bool TooLarge(uint32_t width, uint32_t height, uint32_t maxWidth, uint32_t maxHeight);
+// dataBytes (0: unknown) is the size of the compressed data: Huffman-coded data spends at least one bit
+// on every 8 × 8 block of every component (its DC code), so a header that claims more blocks than the data
+// could code is refused before anything is allocated or decoded for the picture (arithmetic-coded data,
+// which no tool of ours writes, is held to the same bound). coverWidth × coverHeight (0: any) are the largest sides the
+// caller keeps of the picture: one larger on both sides is decoded at the smallest of the library's
+// reduced scales (N/8) that still covers them, so its pixels cost about what the caller keeps.
+bool Decode(const ByteSource& source, const PixelSink& sink, std::string& failure, uint64_t dataBytes = 0,
+            uint32_t coverWidth = 0, uint32_t coverHeight = 0);
 
 // Encodes width × height pixels of 1 (grey) or 3 (RGB) components to an open file at the given quality
 // (0..100, baseline tables not forced).

@@ -64,7 +64,7 @@ Texture2D* TextureManager::LoadTexture(const std::string& colourName, const std:
 
     const std::string prefix = "Texture Manager: ";
     Image colour;
-    // A picture the device cannot hold is refused before decoding (a damaged header would cost seconds).
+    // The texture is cut to the device's largest: a JPEG larger on both sides is decoded at a reduced scale.
     const uint32_t maxWidth = renderSystem->maxTextureWidth;
     const uint32_t maxHeight = renderSystem->maxTextureHeight;
     if (!colour.Load(log, memory, files, colourPath, maxWidth, maxHeight))

@@ -21,32 +21,35 @@ protected:
 
 TEST_F(MemoryManagerTest, BestFitThenSeparateBlocks)
 {
-    // Requests of 1500000 bytes take the two 2 MiB blocks in address order, then the 4 MiB one; the fourth
-    // gets its own.
-    void* a = pool.Alloc(1500000, true);
-    void* b = pool.Alloc(1500000, true);
-    void* c = pool.Alloc(1500000, true);
+    // Three requests of 3000000 bytes take the 4 MiB blocks in address order; the fourth gets its own.
+    void* a = pool.Alloc(3000000, true);
+    void* b = pool.Alloc(3000000, true);
+    void* c = pool.Alloc(3000000, true);
     EXPECT_LT(a, b);
-    void* d = pool.Alloc(1500000, true);
+    EXPECT_LT(b, c);
+    void* d = pool.Alloc(3000000, true);
     pool.Free(d);
     EXPECT_THROW(pool.Free(d), FatalError); // a separate block freed twice
+    for (void* p : {a, b, c}) {
+        pool.Free(p);
+        EXPECT_NO_THROW(pool.Free(p)); // pooled: a second Free is harmless
+    }
+    EXPECT_EQ(pool.Alloc(3000000, true), a);
+    EXPECT_EQ(pool.Alloc(3000000, true), b);
+    EXPECT_EQ(pool.Alloc(3000000, true), c);
 
-    // 100 bytes: the two 32 KiB blocks, then the 128 KiB one while both are lent.
+    // 100 bytes: the 32 KiB block, then the 128 KiB one while the first is lent.
     void* small = pool.Alloc(100, true);
-    void* second = pool.Alloc(100, true);
     void* next = pool.Alloc(100, true);
-    EXPECT_LT(small, second);
-    void* big = pool.Alloc(600000, true); // a 1 MiB block: 512 KiB is too small
+    void* big = pool.Alloc(600000, true); // the 1 MiB block: 512 KiB is too small
     pool.Free(small);
     EXPECT_EQ(pool.Alloc(100, true), small);
     pool.Free(next);
     EXPECT_EQ(pool.Alloc(32769, true), next);
     pool.Free(a);
     pool.Free(a); // a pooled block twice is harmless
-    EXPECT_EQ(pool.Alloc(2097152, true), a);
-    pool.Free(c);
-    EXPECT_EQ(pool.Alloc(3145728, true), c); // the largest block fits the largest picture
-    for (void* p : {a, b, c, big, small, second, next})
+    EXPECT_EQ(pool.Alloc(4194304, true), a);
+    for (void* p : {b, c, big, small, next, a})
         pool.Free(p);
 }
 

@@ -178,9 +178,10 @@ TEST_F(ImageTest, DamagedFilesAreRefusedWithTheirLogTexts)
     EXPECT_EQ(image.width, 32u);
 }
 
-// Pictures whose header asks for more than the device holds, or more than their data could cover, are
-// refused before anything the size of the claimed picture is allocated or decoded.
-TEST_F(ImageTest, ClaimedSizesAreCheckedBeforeDecoding)
+// Pictures whose header claims more than their data could give are refused before anything the size of
+// the claimed picture is allocated or decoded. Real pictures load whole, whatever their size; a JPEG larger
+// on both sides than the caller keeps is decoded at a reduced scale that still covers those sides.
+TEST_F(ImageTest, ClaimedSizesAreCheckedAgainstTheirData)
 {
     // A JPEG header claiming 16000 x 4000 (width and height patched into the frame header).
     std::vector<uint8_t> jpeg = Formats::EncodeJpeg(Pattern(16, 16, 3));
@@ -194,6 +195,8 @@ TEST_F(ImageTest, ClaimedSizesAreCheckedBeforeDecoding)
     jpeg[frame + 7] = 16000 >> 8;
     jpeg[frame + 8] = 16000 & 0xFF;
     Write("huge.jpg", jpeg);
+    const std::string hugeJpeg = "huge.jpg\" image (Picture of 16000x4000 claims more than its " +
+                                 std::to_string(jpeg.size()) + " bytes of data hold)";
 
     // An RLE TGA of 23 bytes whose header claims 8192 x 8192.
     std::vector<uint8_t> tga(18, 0);
@@ -205,27 +208,42 @@ TEST_F(ImageTest, ClaimedSizesAreCheckedBeforeDecoding)
         tga.push_back(b);
     Write("huge.tga", tga);
 
+    Write("wide.tga", Formats::EncodeTga(Pattern(4112, 1, 3)));
+    Write("wide.jpg", Formats::EncodeJpeg(Pattern(4112, 2, 3)));
+    Write("large.jpg", Formats::EncodeJpeg(Pattern(200, 150, 3)));
+    Write("square.jpg", Formats::EncodeJpeg(Pattern(256, 128, 1)));
+
     struct Case {
         const char* name;
         uint32_t limit;
-        const char* logged;   // null: loads
+        uint32_t width, height; // as loaded
+        std::string logged;     // empty: loads
     };
     const Case cases[] = {
-        {"huge.jpg", 4096, "huge.jpg\" image (Picture of 16000x4000 is larger than 4096x4096)"},
-        {"huge.tga", 4096, "Failed to load \"huge.tga\" image (Picture of 8192x8192 is larger than 4096x4096)"},
-        {"huge.jpg", 0, "huge.jpg\" image (Picture of 16000x4000 is larger than 4096x4096)"}, // no limit given
-        {"huge.tga", 0, "Failed to load \"huge.tga\" image (Picture of 8192x8192 is larger than 4096x4096)"},
-        {"huge.tga", 8192, "Failed to read 2097148 bytes from"}, // runs of 128 pixels, 4 bytes each, for the rest
-        {"small.jpg", 16, nullptr},
+        {"huge.jpg", 4096, 0, 0, hugeJpeg},
+        {"huge.jpg", 0, 0, 0, hugeJpeg},
+        // runs of 128 pixels, 4 bytes each, for the rest
+        {"huge.tga", 0, 0, 0, "Failed to read 2097148 bytes from"},
+        {"huge.tga", 4096, 0, 0, "Failed to read 2097148 bytes from"},
+        {"wide.tga", 0, 4112, 1, ""},
+        {"wide.tga", 4096, 4112, 1, ""},
+        {"wide.jpg", 4096, 4112, 2, ""}, // larger on one side only
+        {"large.jpg", 0, 200, 150, ""},
+        {"large.jpg", 64, 100, 75, ""},   // 4/8: at 3/8 the height would fall below 64
+        {"square.jpg", 64, 128, 64, ""},  // 2/8 would cut the height below 64, 3/8 makes 96 of 256
+        {"small.jpg", 16, 16, 16, ""},
     };
     for (const Case& c : cases) {
         log.ClearEntries();
         Image image;
         const bool loaded = image.Load(&log, &memory, &files, c.name, c.limit, c.limit);
-        EXPECT_EQ(loaded, c.logged == nullptr) << c.name << " " << c.limit;
-        if (c.logged != nullptr) {
+        EXPECT_EQ(loaded, c.logged.empty()) << c.name << " " << c.limit << ": " << Entries();
+        if (!c.logged.empty()) {
             EXPECT_TRUE(Logged(c.logged)) << c.name << ": " << Entries();
             EXPECT_TRUE(image.empty);
+        } else {
+            EXPECT_EQ(image.width, c.width) << c.name << " " << c.limit;
+            EXPECT_EQ(image.height, c.height) << c.name << " " << c.limit;
         }
     }
 }

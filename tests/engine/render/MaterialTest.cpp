@@ -12,7 +12,6 @@
 #include "tools/formats/ImageWriters.h"
 #include "tools/formats/MaterialWriter.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 using namespace VantoranEngine;
@@ -123,21 +122,19 @@ TEST_F(MaterialTest, TextureWarningsAndTheCheckerboard)
     ASSERT_TRUE(missing->ReadBackLevels());
     EXPECT_EQ(missing->levelImages[0]->Pixel(0, 0)[0], 255);
 
-    // A picture larger than the device's largest texture is refused from its header: the checkerboard.
-    log.ClearEntries();
+    // A picture larger than the device's largest texture loads whole; the texture is cut to the largest.
     ASSERT_EQ(renderSystem->maxTextureWidth, 4096u);
-    // Made at its full size at once: growing an 18-byte vector trips a false -Warray-bounds of g++ 12 -O3.
-    std::vector<uint8_t> wide(18 + 4112 * 3, 7);
-    std::fill_n(wide.begin(), 18, 0);
-    wide[2] = 2;
-    wide[12] = 0x10;   // 4112 x 1
-    wide[13] = 0x10;
-    wide[14] = 1;
-    wide[16] = 24;
-    Write("data/wide.tga", wide);
-    auto* tooWide = static_cast<Texture2D_D3D7*>(textures().LoadTexture("wide.tga", "", 0));
-    EXPECT_TRUE(Logged("(Picture of 4112x1 is larger than 4096x4096)")) << Entries();
-    EXPECT_EQ(tooWide->width, 64u);
+    WritePicture("data/wide.tga", 4112, 1, {7, 8, 9});
+    Write("data/wide.jpg", Formats::EncodeJpeg(Formats::MakePicture(4112, 2, 3, {200, 200, 200})));
+    for (auto [name, value] : {std::pair{"wide.tga", 7}, std::pair{"wide.jpg", 200}}) {
+        log.ClearEntries();
+        auto* wide = static_cast<Texture2D_D3D7*>(textures().LoadTexture(name, "", 0));
+        EXPECT_FALSE(Logged("Error")) << name << ": " << Entries();
+        EXPECT_TRUE(Logged("image size should be power of two")) << name << ": " << Entries();
+        EXPECT_EQ(wide->width, 4096u) << name;
+        ASSERT_TRUE(wide->ReadBackLevels());
+        EXPECT_NEAR(wide->levelImages[0]->Pixel(4095, 0)[0], value, 2) << name;
+    }
 }
 
 TEST_F(MaterialTest, FailedSurfaceLeavesTheTextureUnbuiltUntilTheNextBind)
