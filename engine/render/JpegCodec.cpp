@@ -124,11 +124,15 @@ bool Decode(const ByteSource& source, const PixelSink& sink, std::string& failur
     InstallSource(&info, source);
     jpeg_read_header(&info, TRUE);
     // A damaged header can claim a picture of gigabytes in a file of a few hundred bytes; the library
-    // would allocate it and spend seconds decoding nothing.
+    // would allocate it and spend seconds decoding nothing. A picture of ordinary size that is merely cut
+    // off still loads (the library fills what is missing), so only a claim beyond 64 MiB of pixels must be
+    // backed by its data.
+    constexpr uint64_t backedPictureBytes = 64u * 1024u * 1024u;
     uint64_t blocks = 0;
     for (int c = 0; c < info.num_components; ++c)
         blocks += uint64_t{info.comp_info[c].width_in_blocks} * info.comp_info[c].height_in_blocks;
-    if (dataBytes != 0 && blocks > dataBytes * 8) {
+    const uint64_t claimedBytes = uint64_t{info.image_width} * info.image_height * info.num_components;
+    if (dataBytes != 0 && claimedBytes > backedPictureBytes && blocks > dataBytes * 8) {
         jpeg_destroy_decompress(&info);
         failure = "Picture of " + std::to_string(info.image_width) + "x" + std::to_string(info.image_height) +
                   " claims more than its " + std::to_string(dataBytes) + " bytes of data hold";

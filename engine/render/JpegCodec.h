@@ -24,8 +24,8 @@ constexpr uint64_t maxPictureBytes = 256u * 1024u * 1024u;
 // Decodes one picture; on false, failure holds the library's message (or why the picture was refused).
 // dataBytes (0: unknown) is the size of the compressed data: Huffman-coded data spends at least one bit
 // on every 8 × 8 block of every component (its DC code), so a header that claims more blocks than the data
-// could code is refused before anything is allocated or decoded for the picture (arithmetic-coded data,
-// which no tool of ours writes, is held to the same bound). coverWidth × coverHeight (0: any) are the largest sides the
+// could code is refused before anything is allocated or decoded for the picture, when the picture would
+// take more than 64 MiB (arithmetic-coded data, which no tool of ours writes, is held to the same bound). coverWidth × coverHeight (0: any) are the largest sides the
 // caller keeps of the picture: one larger on both sides is decoded at the smallest of the library's
 // reduced scales (N/8) that still covers them, so its pixels cost about what the caller keeps.
 bool Decode(const ByteSource& source, const PixelSink& sink, std::string& failure, uint64_t dataBytes = 0,

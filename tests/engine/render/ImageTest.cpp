@@ -208,6 +208,17 @@ TEST_F(ImageTest, ClaimedSizesAreCheckedAgainstTheirData)
         tga.push_back(b);
     Write("huge.tga", tga);
 
+    // A real 1024 x 1024 picture cut off a few bytes into its data: far less than a bit a block, but of
+    // ordinary size, so it loads as a cut-off picture does.
+    std::vector<uint8_t> cut = Formats::EncodeJpeg(Pattern(1024, 1024, 1));
+    size_t scan = 2;
+    while (scan + 1 < cut.size() && !(cut[scan] == 0xFF && cut[scan + 1] == 0xDA))
+        scan += 2u + (size_t{cut[scan + 2]} << 8 | cut[scan + 3]);
+    ASSERT_LT(scan + 4, cut.size());
+    cut.resize(scan + 2u + (size_t{cut[scan + 2]} << 8 | cut[scan + 3]) + 16u);
+    ASSERT_LT(cut.size() * 8, size_t{128 * 128});
+    Write("cut.jpg", cut);
+
     Write("wide.tga", Formats::EncodeTga(Pattern(4112, 1, 3)));
     Write("wide.jpg", Formats::EncodeJpeg(Pattern(4112, 2, 3)));
     Write("large.jpg", Formats::EncodeJpeg(Pattern(200, 150, 3)));
@@ -232,6 +243,7 @@ TEST_F(ImageTest, ClaimedSizesAreCheckedAgainstTheirData)
         {"large.jpg", 64, 100, 75, ""},   // 4/8: at 3/8 the height would fall below 64
         {"square.jpg", 64, 128, 64, ""},  // 2/8 would cut the height below 64, 3/8 makes 96 of 256
         {"small.jpg", 16, 16, 16, ""},
+        {"cut.jpg", 0, 1024, 1024, ""},
     };
     for (const Case& c : cases) {
         log.ClearEntries();
