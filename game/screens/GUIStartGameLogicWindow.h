@@ -105,6 +105,8 @@ public:
     const std::vector<VantoranEngine::Model*>& GetDayModels() const { return dayModels; }
     const std::vector<VantoranEngine::Model*>& GetCrossModels() const { return crossModels; }
     const std::vector<VantoranEngine::Model*>& GetCircleModels() const { return circleModels; }
+    // Every model of the screen: the calendar's, the signposts', the scroll, the crosses and the circles.
+    std::vector<VantoranEngine::Model*> GetModels() const;
 
 private:
     // Deletes what the screen owns (also after a failed construction).
