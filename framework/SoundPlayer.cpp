@@ -209,20 +209,9 @@ void SoundPlayer::FadeMusic(int32_t channel, bool pause, bool fade, float fadeSp
 
 void SoundPlayer::FadeAll(bool pause, bool fade, float fadeSpeed)
 {
+    // Only the channels: a track replaced on its channel goes on with its own fade-out.
     for (const auto& [channel, track] : channels)
         FadeMusic(channel, pause, fade, fadeSpeed);
-    if (!soundManager || !pause || fade)
-        return;
-    // A track replaced on its channel fades out off every channel; no tick updates it while the game is
-    // paused, so it would keep sounding. It was about to stop: stop it now.
-    for (const auto& track : tracks) {
-        if (track->fadeState != MusicFadeState::FadingOutToStop || IsOnChannel(track.get()))
-            continue;
-        track->Stop();
-        track->fadeLevel = 0.0f;
-        track->fadeState = MusicFadeState::Steady;
-        track->ApplyVolume();
-    }
 }
 
 void SoundPlayer::StopMusic(int32_t channel, float fadeOutSpeed)
@@ -308,14 +297,6 @@ void SoundPlayer::Update()
         return;
     for (const auto& track : tracks)
         track->Update();
-}
-
-bool SoundPlayer::IsOnChannel(const MusicTrack* track) const
-{
-    for (const auto& [channel, onChannel] : channels)
-        if (onChannel == track)
-            return true;
-    return false;
 }
 
 } // namespace GameFramework

@@ -156,7 +156,7 @@ void VersionedFile::ThrowWriteError(uint32_t count)
 
 void VersionedFile::ThrowFormatError() const
 {
-    throw FileError("Incorrect \"" + path + "\" file format");
+    throw FileError("Incorrect + \"" + path + "\" file format");
 }
 
 void VersionedFile::Write(const void* source, uint32_t count)

@@ -7,7 +7,7 @@
 // - Paths go to the engine's FileManager as given: "/..." or "X:..." is absolute, anything else lies
 //   under the installation folder. The save files pass absolute paths under the user-data folder.
 // - Reading checks the header in this order: magic, then the stored size against the real size (both
-//   "Incorrect \"<path>\" file format"), then the version ("Incorrect \"<path>\" format version, current
+//   "Incorrect + \"<path>\" file format"), then the version ("Incorrect \"<path>\" format version, current
 //   is <version>"). Every failure is a `FileError`; only `Load` catches it, the single reads let it go.
 // - Writing never destroys the previous file: the engine writes beside it and replaces it only when
 //   `Close` has patched the header and flushed everything. A failed write or close throws `FileError`,
@@ -96,7 +96,7 @@ public:
     uint32_t BytesLeft() const;
     // Throws the format error unless `count` records of `recordSize` bytes can still be read.
     void CheckCount(uint32_t count, uint32_t recordSize) const;
-    // The format error, "Incorrect \"<path>\" file format", for a body value no file of ours holds.
+    // The format error, "Incorrect + \"<path>\" file format", for a body value no file of ours holds.
     [[noreturn]] void ThrowFormatError() const;
 
     // Tests: every file written from now on fails, as a full disk would, at its first write that would

@@ -2,6 +2,7 @@
 
 #include "game/bundle/ModelPlayer.h"
 #include "game/board/ScoreManager.h"
+#include "game/board/model/GameSettings.h"
 
 #include "framework/ScoreKeeper.h"
 
@@ -33,8 +34,6 @@ constexpr BoardPoint fragmentOffsets[4] = {
 constexpr float firstFragmentDepth = -0.000455f;
 constexpr float secondFragmentDepth = -0.000555f;
 constexpr float sparkleBelowBadge = 0.0001f;
-// The pieces fly at value 70 + value 71 x a factor around 1.
-constexpr float pieceSpeedSpread = 0.25f;
 
 // The range it has, from its start, looping at its file's speed: ModelPlayer::Play would set a speed
 // and ModelPlayer::Restart plays once.
@@ -271,7 +270,7 @@ void Cell::StartFragments(const VantoranEngine::ShaderDescriptor* material, floa
 {
     const FragmentSettings& s = context.fragments;
     auto piece = std::make_unique<Piece>();
-    piece->speedFactor = VantoranEngine::RandomSpread(1.0f, pieceSpeedSpread);
+    piece->speedFactor = VantoranEngine::RandomSpread(1.0f, GameSettings::fragmentSpeedFactorSpread);
     for (size_t k = 0; k < 4; ++k) {
         Fragment& f = piece->fragments[k];
         const Vector3 start{centre.x + fragmentOffsets[k].x, centre.y + fragmentOffsets[k].y, 0.0f};

@@ -45,8 +45,12 @@ constexpr float effectSpriteDepth = -0.002055f;
 
 // Positions of data\game.ini that drive a movement or an animation the game waits for: at 0 or below it
 // would never end and the level would hang (the swap, the baskets' appear and end animations, their
-// glide and fly-away, the panels' slide, the tile fragments' flight).
-constexpr int positiveGamePositions[] = {18, 30, 32, 42, 44, 45, 70};
+// glide and fly-away, the panels' slide).
+constexpr int positiveGamePositions[] = {18, 30, 32, 42, 44, 45};
+// A broken tile's pieces fly at value 70 + value 71 x their own factor: either value may be 0 or below
+// as long as every piece still flies forward, else its flight would never end.
+constexpr int fragmentSpeedPosition = 70;
+constexpr int fragmentSpreadPosition = 71;
 // Start speed and acceleration of the falls and flights: either may be 0, but not both, and neither
 // may be below 0 (the motion would stop or turn back part-way).
 constexpr std::pair<int, int> speedPairs[] = {{1, 2}, {28, 29}, {56, 57}};
@@ -140,6 +144,12 @@ std::unique_ptr<GameSettings> GameData::LoadSettings(VantoranEngine::FileManager
             if (value(speed) == 0.0f && value(acceleration) == 0.0f)
                 refuse("Values " + std::to_string(speed) + " and " + std::to_string(acceleration), "not both be 0");
         }
+        constexpr float spread = GameSettings::fragmentSpeedFactorSpread;
+        for (float factor : {1.0f - spread, 1.0f + spread})
+            if (!(value(fragmentSpeedPosition) + value(fragmentSpreadPosition) * factor > 0.0f))
+                refuse("Values " + std::to_string(fragmentSpeedPosition) + " and " +
+                           std::to_string(fragmentSpreadPosition),
+                       "give every fragment a speed above 0");
         ReadSettingsFile(files, scoreSettingsFile, ScoreSlots(*settings));
     } catch (const VantoranEngine::FileError& error) {
         log.LogFatalError(error.message);

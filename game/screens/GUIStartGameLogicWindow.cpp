@@ -139,12 +139,8 @@ void GUIStartGameLogicWindow::Release()
     gameComics.reset();
     DeleteControls();
     startButton = backButton = nullptr;
-    std::vector<Model*> models = CalendarModels();
-    models.insert(models.end(), {startModel, backModel, dialogModel});
-    models.insert(models.end(), crossModels.begin(), crossModels.end());
-    models.insert(models.end(), circleModels.begin(), circleModels.end());
     const VantoranEngine::ModelDeleter deleter = modelManager->Deleter();
-    for (Model* model : models)
+    for (Model* model : GetModels())
         deleter(model);
     startModel = backModel = dialogModel = calendarModel = monthModel = nullptr;
     dayModels.clear();
@@ -212,6 +208,15 @@ std::vector<Model*> GUIStartGameLogicWindow::CalendarModels() const
 {
     std::vector<Model*> models{calendarModel, monthModel};
     models.insert(models.end(), dayModels.begin(), dayModels.end());
+    return models;
+}
+
+std::vector<Model*> GUIStartGameLogicWindow::GetModels() const
+{
+    std::vector<Model*> models = CalendarModels();
+    models.insert(models.end(), {startModel, backModel, dialogModel});
+    models.insert(models.end(), crossModels.begin(), crossModels.end());
+    models.insert(models.end(), circleModels.begin(), circleModels.end());
     return models;
 }
 

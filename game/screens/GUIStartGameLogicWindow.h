@@ -13,6 +13,9 @@
 //   cannot move the profile to another stage than the one whose level is being prepared.
 // - The models are clones of the bundle's prototypes, owned here with the two buttons, the game comics
 //   and a running intro comics. The frame is a zero-size anchor under the flower house's dialog layer.
+// - Leaving, the screen closes the scroll and folds the calendar away while its frame fades out. The
+//   folded calendar is hidden; the scroll never is: its closed frame in the data draws nothing, since
+//   the last fade step a model takes (or none, when the flower house is hidden mid-fade) is not clear.
 // - The player is moved only through the game's PlayerProgress, which also holds the stage change a won
 //   stage leaves for this screen; closing the screen drops it.
 // - The new-game and game-complete texts are read by the constructor; a file that cannot be read is
@@ -105,6 +108,8 @@ public:
     const std::vector<VantoranEngine::Model*>& GetDayModels() const { return dayModels; }
     const std::vector<VantoranEngine::Model*>& GetCrossModels() const { return crossModels; }
     const std::vector<VantoranEngine::Model*>& GetCircleModels() const { return circleModels; }
+    // Every model of the screen: the calendar's, the signposts', the scroll, the crosses and the circles.
+    std::vector<VantoranEngine::Model*> GetModels() const;
 
 private:
     // Deletes what the screen owns (also after a failed construction).

@@ -145,7 +145,7 @@ TEST_F(ProfileTest, PerStageListKeepsItsLengthAndCountsAreChecked)
     EXPECT_THROW(Load("missing.prf"), VantoranEngine::Error);
     const auto errors = services.Errors();
     ASSERT_EQ(errors.size(), 3u);
-    EXPECT_EQ(errors[0], "\nError: Incorrect \"" + services.UserRoot() + "\\usersdata\\profiles\\bad.prf\" file format!\n\n");
+    EXPECT_EQ(errors[0], "\nError: Incorrect + \"" + services.UserRoot() + "\\usersdata\\profiles\\bad.prf\" file format!\n\n");
 }
 
 TEST_F(ProfileTest, RenameTrimsRefusesAnEmptyNameAndKeepsTheFileName)

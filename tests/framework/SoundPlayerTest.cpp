@@ -193,23 +193,33 @@ TEST(SoundPlayer, AnotherTrackOnABusyChannelFadesTheOldOneOutOffTheChannel)
     EXPECT_EQ(second->stream->GetState(), Sound::Playing);
 }
 
-TEST(SoundPlayer, PausingAllAtOnceAlsoStopsATrackFadingOutOffItsChannel)
+// Pausing and resuming all music reach the channels' tracks only: a track replaced on its channel keeps
+// fading out, also across a focus loss or a device reset, and stops at the end of its own fade.
+TEST(SoundPlayer, PausingAllLeavesATrackFadingOutOffItsChannelToItsFade)
 {
     PlayerWorld w;
     w.player->RegisterMusic(1, "a.wav", true);
     w.player->RegisterMusic(2, "b.wav", true);
+    MusicTrack* replaced = w.player->FindMusicTrack(1);
     w.player->PlayMusic(1, 1, 0.5f);
     w.Ticks(20);
     w.player->PlayMusic(2, 1, 0.5f);
     w.Ticks(2);
     w.player->FadeAll(true, false, 0.5f);
-    EXPECT_EQ(w.player->FindMusicTrack(1)->stream->GetState(), Sound::Stopped);
     EXPECT_EQ(w.player->GetMusicState(1), Sound::Paused);
+    EXPECT_EQ(replaced->stream->GetState(), Sound::Playing);
+    EXPECT_EQ(replaced->fadeState, MusicFadeState::FadingOutToStop);
+    EXPECT_FLOAT_EQ(replaced->fadeLevel, 0.8f);
     // Resuming with a fade brings back only the channel's track.
     w.player->FadeAll(false, true, 0.5f);
     EXPECT_EQ(w.player->GetMusicState(1), Sound::Playing);
     EXPECT_EQ(w.player->FindMusicTrack(2)->fadeState, MusicFadeState::FadingIn);
-    EXPECT_EQ(w.player->FindMusicTrack(1)->stream->GetState(), Sound::Stopped);
+    EXPECT_EQ(replaced->fadeState, MusicFadeState::FadingOutToStop);
+    w.Ticks(7);
+    EXPECT_EQ(replaced->stream->GetState(), Sound::Playing);
+    w.Ticks(2);
+    EXPECT_EQ(replaced->stream->GetState(), Sound::Stopped);
+    EXPECT_EQ(replaced->fadeState, MusicFadeState::Steady);
 }
 
 TEST(SoundPlayer, PauseResumeAndStopFollowTheTrackState)

@@ -74,7 +74,7 @@ TEST_F(VersionedFileTest, HeaderChecksGiveTheFormatOrTheVersionMessage)
     older[9] = 106;
     newer[9] = 108;
 
-    const std::string format = "Incorrect \"" + Path("f.bin") + "\" file format";
+    const std::string format = "Incorrect + \"" + Path("f.bin") + "\" file format";
     const std::string version = "Incorrect \"" + Path("f.bin") + "\" format version, current is 107";
     const struct {
         const char* what;
@@ -182,7 +182,7 @@ TEST_F(VersionedFileTest, LoadReadsAWholeFileOrLogsWhyNot)
         std::string error; // the message of the logged error, or none
     } cases[] = {
         {"good.bin", Absent::Quiet, true, ""},
-        {"bad.bin", Absent::Quiet, false, "Incorrect \"" + Path("bad.bin") + "\" file format"},
+        {"bad.bin", Absent::Quiet, false, "Incorrect + \"" + Path("bad.bin") + "\" file format"},
         {"short.bin", Absent::Quiet, false, "Failed to read 4 bytes from \"" + Path("short.bin") + "\" file"},
         {"missing.bin", Absent::Quiet, false, ""},
         {"missing.bin", Absent::Logged, false, "Failed to open \"" + Path("missing.bin") + "\" file"},

@@ -4,6 +4,7 @@
 #include "tools/databuild/DataBuild.h"
 #include "tools/databuild/Manifest.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -88,8 +89,9 @@ Formats::ModelFile Sliding(const Quad& quad)
     return MorphModel(frames, 12);
 }
 
-// Open at frames 0 and 10, rolled to a 16-unit strip at frame 5: rollers at both ends, the parchment
-// between their middles showing its centre part.
+// Open at frames 0 and 10, closed at frame 5: the rollers at both ends roll the parchment (between their
+// middles, showing its centre part) up to a 16-unit strip, which then shrinks to nothing. The closed
+// scroll draws nothing, for the stage screen never hides it: it only closes it and fades it out.
 Formats::ModelFile Scroll()
 {
     std::vector<std::vector<Quad>> frames;
@@ -97,13 +99,16 @@ Formats::ModelFile Scroll()
         const float open = f <= 5 ? 1 - EaseIn(f / 5.0f) : EaseOut((f - 5) / 5.0f);
         const float half = 8 + 188 * open;
         const float paperHalf = 184 * open; // its edges stay under the rollers
+        const float rollerHalf = 75 * std::min(1.0f, 4 * open);
         const float uMid = (parchmentRegion.x + parchmentRegion.w / 2.0f) / texW;
         const float uHalf = paperHalf / texW;
         const float vTop = 1.0f, vBottom = 1.0f - float(parchmentRegion.h) / texH;
         frames.push_back({MakeQuad(dialogX - paperHalf, dialogY - 68, dialogX + paperHalf, dialogY + 68,
                                    uMid - uHalf, vBottom, uMid + uHalf, vTop),
-                          RegionQuad(dialogX - half, dialogY - 75, dialogX - half + 16, dialogY + 75, rollerRegion),
-                          RegionQuad(dialogX + half - 16, dialogY - 75, dialogX + half, dialogY + 75, rollerRegion)});
+                          RegionQuad(dialogX - half, dialogY - rollerHalf, dialogX - half + 16, dialogY + rollerHalf,
+                                     rollerRegion),
+                          RegionQuad(dialogX + half - 16, dialogY - rollerHalf, dialogX + half, dialogY + rollerHalf,
+                                     rollerRegion)});
     }
     return MorphModel(frames, 12);
 }

@@ -8,18 +8,12 @@
 namespace Petalwork {
 
 using GameFramework::VersionedFile;
-using VantoranEngine::FileError;
 
 namespace {
 
 constexpr uint32_t cellRecordSize = 16;
 constexpr uint32_t linkRecordSize = 28;
 constexpr uint32_t indexSize = 4;
-
-[[noreturn]] void ThrowFormat(const VersionedFile& file)
-{
-    throw FileError("Incorrect \"" + file.GetPath() + "\" file format");
-}
 
 // A count whose records cannot fit in the rest of the file is refused before anything is allocated.
 uint32_t ReadCount(VersionedFile& file, uint32_t recordSize)
@@ -66,7 +60,7 @@ BoardLayout BoardLayout::Read(VersionedFile& file)
         link.from = file.ReadU32();
         link.to = file.ReadU32();
         if (link.from >= cellCount || link.to >= cellCount)
-            ThrowFormat(file);
+            file.ThrowFormatError();
         const BoardPoint first{file.ReadF32(), file.ReadF32()};
         const BoardPoint second{file.ReadF32(), file.ReadF32()};
         link.kind = file.ReadU32();
@@ -81,16 +75,16 @@ BoardLayout BoardLayout::Read(VersionedFile& file)
     for (BoardLine& line : board.lines) {
         const uint32_t n = ReadCount(file, indexSize);
         if (n < 2)
-            ThrowFormat(file);
+            file.ThrowFormatError();
         line.cells.resize(n);
         for (uint32_t& index : line.cells) {
             index = file.ReadU32();
             if (index >= cellCount)
-                ThrowFormat(file);
+                file.ThrowFormatError();
         }
         for (size_t i = 0; i + 1 < n; ++i)
             if (!board.FindLink(line.cells[i], line.cells[i + 1]))
-                ThrowFormat(file);
+                file.ThrowFormatError();
     }
 
     // The lines change the board only once the whole file is known to be sound.

@@ -7,8 +7,8 @@
 //   the body, little-endian 32-bit values; bytes after the last move line are not read.
 // - Reading checks what the game would otherwise trip over: every index below the cell count, every
 //   line of at least two cells, consecutive line cells linked (either direction), counts that fit the
-//   file. A broken board throws FileError "Incorrect \"<path>\" file format"; a wrong header or a body
-//   that ends early throws the file layer's FileError. Nothing is kept from a failed read. The level
+//   file. A broken board throws the versioned file's format error, as a wrong magic or size does; a
+//   wrong version or a body that ends early throws the file layer's FileError. Nothing is kept from a failed read. The level
 //   treats every one of them as fatal.
 // - A move line's head loses its tile (type NoTile, also as the file type, so its layers never count
 //   and are never restored), the head's link to the second cell gets kind 2, the last cell becomes a

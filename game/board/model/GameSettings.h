@@ -21,6 +21,8 @@ struct SettingsRange {
 struct GameSettings {
     static constexpr int gameValueCount = 90;
     static constexpr int scoreValueCount = 7;
+    // A broken tile's pieces fly at game 70 + game 71 x a factor of each piece, drawn within 1 +- this.
+    static constexpr float fragmentSpeedFactorSpread = 0.25f;
 
     // data\game.ini
     float chipFallStartSpeed = 0.0f;          // game 1

@@ -10,7 +10,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/AnimationControl.h"
+#include "engine/render/IndexBuffer.h"
 #include "engine/render/Model.h"
+#include "engine/render/VertexBuffer.h"
 #include "engine/render/gui/GUIButton.h"
 #include "engine/render/gui/GUIManager.h"
 #include "framework/GUILevelCompleteWindowBase.h"
@@ -32,6 +34,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -39,6 +44,52 @@ using namespace VantoranEngine;
 using namespace Petalwork;
 
 namespace {
+
+// The area (GUI units) that a model's current frame covers on screen: 0 when it is hidden, tinted clear
+// or folded flat.
+float ShownArea(const Model& model)
+{
+    if (!(model.flags & ModelFlag::active) || !model.vertexBuffer || !model.indexBuffer)
+        return 0.0f;
+    const VertexBuffer& vertices = *model.vertexBuffer;
+    if (vertices.hasColor) {
+        uint32_t argb = 0;
+        std::memcpy(&argb, vertices.vertices.data() + VertexBuffer::kColorOffset, sizeof argb);
+        if (vertices.UnpackColor(argb).a < 1.0f / 255.0f)
+            return 0.0f;
+    }
+    const IndexBuffer& indices = *model.indexBuffer;
+    auto point = [&](uint32_t slot) {
+        uint32_t index = 0; // little-endian: a 16-bit index fills the low half
+        std::memcpy(&index, indices.indices.data() + slot * static_cast<uint32_t>(indices.indexSize),
+                    static_cast<size_t>(indices.indexSize));
+        Vector3 p;
+        std::memcpy(&p, vertices.vertices.data() + index * vertices.vertexSize, sizeof p);
+        return p;
+    };
+    const uint32_t used = std::min(indices.usedIndexCount, indices.indexCount);
+    const uint32_t triangles = model.triangleStrip ? (used >= 3 ? used - 2 : 0) : used / 3;
+    float area = 0.0f;
+    for (uint32_t t = 0; t < triangles; ++t) {
+        const uint32_t first = model.triangleStrip ? t : 3 * t;
+        const Vector3 a = point(first), b = point(first + 1), c = point(first + 2);
+        area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2.0f;
+    }
+    return area;
+}
+
+// What of the stage screen is still on screen: its models that cover some area and its buttons.
+std::string StageLeftovers(const GUIStartGameLogicWindow& stage)
+{
+    std::string left;
+    for (const Model* model : stage.GetModels())
+        if (const float area = ShownArea(*model); area > 0.0f)
+            left += model->name + " (" + std::to_string(area) + ") ";
+    for (const GUIButton* button : {stage.GetStartButton(), stage.GetBackButton()})
+        if (button->visible)
+            left += "a button ";
+    return left;
+}
 
 class GameStage : public ::testing::Test {
 protected:
@@ -146,6 +197,34 @@ TEST_F(GameStage, FirstRunThroughTheIntroComicsAndTheStageScreenToTheFirstLevelW
     game.reset();
     log = TempFolder::ReadFile(world.UserRoot() + "/Brindlemoor.html");
     EXPECT_EQ(log.find("Error: "), std::string::npos) << log.substr(log.find("Error: "), 300);
+}
+
+// Leaving the stage screen, by Back to the main menu or by Start into a level (the flower house behind
+// it is hidden while it fades), closes its scroll, folds the calendar away and fades them out: once the
+// fade is over nothing of the screen is left on screen.
+TEST_F(GameStage, NothingOfTheStageScreenStaysOnScreenAfterBackOrStart)
+{
+    ASSERT_TRUE(player.StartNewGame(u"Mira")) << player.failure;
+    auto* stage = player.StageScreen();
+    ASSERT_TRUE(WaitFor([this] { return player.StageScreenReady(); }));
+    EXPECT_NE(StageLeftovers(*stage), "");
+    auto settle = [&] {
+        EXPECT_TRUE(WaitFor([stage] { return !stage->IsFrameVisible(); }));
+        for (int i = 0; i < 20; ++i)
+            Tick();
+    };
+
+    ASSERT_TRUE(ClickUntil(stage->GetBackButton(), [this] { return !game->startGameLogicWindow->shown; }));
+    ASSERT_TRUE(player.WaitForMainMenu()) << player.failure;
+    settle();
+    EXPECT_EQ(StageLeftovers(*stage), "");
+
+    auto* menu = dynamic_cast<GUIMainMenuWindow*>(game->mainMenuWindow.get());
+    ASSERT_TRUE(ClickUntil(menu->GetStartButton(), [this] { return player.StageScreenReady(); }));
+    ASSERT_TRUE(ClickUntil(stage->GetStartButton(), [this] { return !game->startGameLogicWindow->shown; }));
+    ASSERT_TRUE(WaitFor([this] { return Level() != nullptr; }));
+    settle();
+    EXPECT_EQ(StageLeftovers(*stage), "");
 }
 
 } // namespace

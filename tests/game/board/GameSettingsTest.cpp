@@ -153,13 +153,15 @@ TEST(GameSettings, AMissingFileIsFatalAndGameIniIsReadFirst)
 
 // Only a value whose 0 would hang the game is refused: a motion the game waits for that would never
 // end. A fall or flight needs a start speed or an acceleration; durations, divisors and the points per
-// extra life may be 0.
+// extra life may be 0. A broken tile's pieces fly at value 70 + value 71 x a factor within 1 +- 0.25:
+// either may be 0 or below while every piece still flies forward.
 TEST(GameSettings, OnlyValuesThatWouldHangTheGameAreRefused)
 {
     struct Case {
         std::vector<std::pair<int, std::string>> values; // position, text
         const char* error;                               // null: accepted
     };
+    const char* const fragments = "Values 70 and 71 of \"data\\game.ini\" must give every fragment a speed above 0";
     const Case cases[] = {
         {{{1, "0"}}, nullptr},
         {{{2, "0"}}, nullptr},
@@ -170,6 +172,12 @@ TEST(GameSettings, OnlyValuesThatWouldHangTheGameAreRefused)
         {{{29, "-2"}}, "Value 29 of \"data\\game.ini\" must not be below 0"},
         {{{18, "0"}}, "Value 18 of \"data\\game.ini\" must be above 0"},
         {{{45, "-2"}}, "Value 45 of \"data\\game.ini\" must be above 0"},
+        {{{70, "0"}}, nullptr},
+        {{{70, "-10"}, {71, "20"}}, nullptr},
+        {{{70, "10"}, {71, "0"}}, nullptr},
+        {{{70, "0"}, {71, "0"}}, fragments},
+        {{{70, "-20"}, {71, "20"}}, fragments},
+        {{{70, "10"}, {71, "-10"}}, fragments},
     };
     for (const Case& c : cases) {
         std::string text;

@@ -17,7 +17,7 @@ using Petalwork::TileType;
 namespace {
 
 constexpr uint32_t headerSize = GameFramework::VersionedFile::headerSize;
-const std::string format = "Incorrect \"data\\levels\\meshes\\test.blf\" file format";
+const std::string format = "Incorrect + \"data\\levels\\meshes\\test.blf\" file format";
 
 // The worked example of the format: 3 columns x 4 rows under 3 heads, 20 links, 3 lines of 5.
 Formats::BoardFile Example()
