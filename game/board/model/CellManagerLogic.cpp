@@ -428,9 +428,11 @@ void CellManagerLogic::Tail()
         sounds.PlaySound(static_cast<SoundId>(sound));
     }
     moveEndDelay = settings.moveEndDelay;
-    // A chain of eight or more counts as a seventh caption at least (its own caption adds the last one).
+    // Every resolution of the level counts; a chain of eight or more starts again from 6, so the flowers
+    // bonus (above 5) is earned either way.
     if (combo >= 8)
-        matchCounter = std::max(matchCounter, 6);
+        matchCounter = 6;
+    ++matchCounter;
     ++combo;
     for (CellLogic* cell : cells)
         cell->swapPending = false;
@@ -445,11 +447,8 @@ void CellManagerLogic::FinishMove(float dt)
     moveEndDelay -= dt;
     if (moveEndDelay >= 0.0f || combo == 0)
         return;
-    if (combo > 1) {
+    if (combo > 1)
         groups.ShowCombo(static_cast<int>(combo) - 1);
-        if (combo - 1 >= 2)
-            ++matchCounter;
-    }
     if (combo > 2) {
         sounds.PlaySound(SoundId::ChainReaction);
         if (progress.goalKind == LevelKind::Chains && !progress.done)

@@ -12,8 +12,8 @@
 //   below 0 with something matched, so the next move counts its combo from 0.
 // - The combo score of a tail with d >= 3 is ((d - 3) x (d - 2) + 4) x 250; the combo sound is
 //   `ScoreCombo1` + d, at most `ScoreCombo8`, for d >= 1.
-// - The match counter (read at the level's end for the flowers bonus) counts the combo captions shown;
-//   a chain of eight or more raises it to at least 7.
+// - The match counter (read at the level's end for the flowers bonus) counts every tail of the level,
+//   over all its moves; a tail with d >= 8 sets it to 6 before counting itself.
 // - A swap pair whose cell lost the swapped chip before the pair was resolved (a refill pulled it away)
 //   gives up its swap-pending flag, and a pair resolved without a tail clears both flags, so a cascade
 //   never makes a bonus chip.
