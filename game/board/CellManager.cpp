@@ -108,12 +108,6 @@ VantoranEngine::Model* CellManager::Clone(const VantoranEngine::Model* prototype
     return model;
 }
 
-void CellManager::SetScissors(Scissors* level)
-{
-    boardScissors = level;
-    CellManagerLogic::SetScissors(level);
-}
-
 BoardInput CellManager::ReadInput(const VantoranEngine::Controls& controls, const VantoranEngine::GUIManager& gui)
 {
     BoardInput input;
@@ -189,18 +183,6 @@ void CellManager::UpdateHover(bool locked, const BoardInput& input)
             return;
         }
     }
-}
-
-unsigned CellManager::SpendScissors()
-{
-    // The board's scissors also give the cursor back.
-    return boardScissors ? boardScissors->SpendPairs() : CellManagerLogic::SpendScissors();
-}
-
-void CellManager::UseScissors(BoardPoint at, unsigned pairs)
-{
-    if (boardScissors)
-        boardScissors->Use(at, pairs);
 }
 
 void CellManager::HideCutHighlights()

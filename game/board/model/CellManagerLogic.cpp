@@ -641,7 +641,6 @@ bool CellManagerLogic::HandleScissors(const BoardInput& input)
             return true;
         }
         const BoardPoint at = cell->centre;
-        const unsigned pairs = SpendScissors();
         std::vector<ChipLogic*> frozen;
         for (ChipLogic* chip : area) {
             chip->marked = true;
@@ -656,9 +655,11 @@ bool CellManagerLogic::HandleScissors(const BoardInput& input)
                     chip->marked = true;
             ResolveCut(true);
         }
-        UseScissors(at, pairs);
-        if (scissors)
-            scissors->EndCut();
+        // The cut's chips were counted while the pairs were held, so a pair they completed was earned;
+        // the cut spends it with the others.
+        scissors->Use(at);
+        scissors->ResetCursor();
+        scissors->Disarm();
         return true;
     }
     return true;
@@ -668,13 +669,6 @@ bool CellManagerLogic::ChipUnderCursor(const CellLogic& cell, BoardPoint point) 
 {
     return TileHolds(cell, point);
 }
-
-unsigned CellManagerLogic::SpendScissors()
-{
-    return scissors ? scissors->Spend() : 0u;
-}
-
-void CellManagerLogic::UseScissors(BoardPoint, unsigned) {}
 
 void CellManagerLogic::HideCutHighlights() {}
 

@@ -22,9 +22,10 @@
 // - Set-up stops turning chips into stones or ice when no candidate cell is left.
 // - Armed scissors take the mouse: a click on an idle chip cuts it (mode 1: a flower that is not frozen;
 //   mode 2: also every idle non-stone chip within the cut radius; mode 3: every idle chip within it,
-//   stones included, and frozen chips are cut again after the first cut thawed them). The cut spends
-//   every pair held, and the chips it collects count towards no pair: the next pair is counted from 0
-//   after the cut. Without a click the chips a cut would take are highlighted, the clicked one first.
+//   stones included, and frozen chips are cut again after the first cut thawed them). The cut's chips
+//   are collected while the pairs are held and count towards the next pair like any others; then the
+//   scissors are used, disarmed and every pair held is spent, one the cut completed too. Without a
+//   click the chips a cut would take are highlighted, the clicked one first.
 // - The board repair changes kinds without changing pictures: the whirl shows each chip's new kind when
 //   it reaches the chip; only the chips the repair's own resolution sends off show theirs at once.
 // - Random draws (the shared generator): one per dealt chip, stone and frozen pick; two per wave point.
@@ -161,10 +162,6 @@ protected:
     virtual bool HandleScissors(const BoardInput& input);
     // Whether the point lies on the cell's chip.
     virtual bool ChipUnderCursor(const CellLogic& cell, BoardPoint point) const;
-    // A cut spends every pair held before its chips go; returns the pairs.
-    virtual unsigned SpendScissors();
-    // The cut's effect at the cell, for the pairs it spent.
-    virtual void UseScissors(BoardPoint at, unsigned pairs);
     virtual void HideCutHighlights();
     virtual void HighlightCut(const std::vector<ChipLogic*>& area);
     virtual void MarkUntouchedBaskets();

@@ -393,15 +393,14 @@ TEST_F(CellManagerDisplayTest, ArmedScissorsHighlightTheChipUnderTheMouseAndCutI
     EXPECT_FALSE(P::IsDrawn(cells->GetMarkers().hover));
     EXPECT_EQ(chips->collected, 0u);
 
-    // The click cuts the chip: the pair is spent, the cursor is the game's again, the use effect plays,
-    // and the cut chip counts towards no pair.
+    // The click cuts the chip: the use effect plays, the cursor is the game's again, the pair is spent
+    // and the count starts again.
     Step(ClickAt(target->centre));
     EXPECT_EQ(chips->collected, 1u);
     EXPECT_NE(target->chip, chip);
     EXPECT_EQ(scissors.pairs, 0u);
     EXPECT_EQ(scissors.armedMode, ScissorsLogic::ArmedMode::None);
     EXPECT_EQ(scissors.chipCount, 0u);
-    EXPECT_FALSE(scissors.cutting);
     EXPECT_EQ(cursor.last, CursorControl::gameCursor);
     ASSERT_NE(scissors.useEffects[0], nullptr);
     EXPECT_TRUE(scissors.useEffects[0]->emitting);
