@@ -174,7 +174,7 @@ void CellManager::PickUpPowerup(CellLogic& cell)
 
 void CellManager::UpdateHover(bool locked, const BoardInput& input)
 {
-    Place(markers.hover, nullptr);
+    HideHover();
     if (locked || (scissors && scissors->armedMode != ScissorsLogic::ArmedMode::None))
         return;
     for (CellLogic* cell : cells) {

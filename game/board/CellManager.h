@@ -106,6 +106,7 @@ protected:
     void StartCellShine(CellLogic& cell, float delay) override { Of(cell).StartShine(delay); }
     void RestartLayerAnimations(CellLogic& cell) override { Of(cell).RestartLayerAnimations(); }
     void UpdateHover(bool locked, const BoardInput& input) override;
+    void HideHover() override { Place(markers.hover, nullptr); }
     bool ChipUnderCursor(const CellLogic& cell, BoardPoint point) const override;
     void HideCutHighlights() override;
     void HighlightCut(const std::vector<ChipLogic*>& area) override;

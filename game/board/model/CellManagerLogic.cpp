@@ -131,6 +131,9 @@ void CellManagerLogic::StartAppear(BoardPoint point)
 void CellManagerLogic::StartDisappear(BoardPoint point)
 {
     DropSelection();
+    // The hover step runs only while every tile is shown, so it would leave the hover marker where it
+    // was, over the screens shown while the board is away (pause, leaving the level).
+    HideHover();
     boardPhase = Phase::Disappearing;
     waveCentre = point;
     waveRadius = RadiusFrom(point);
@@ -591,6 +594,8 @@ void CellManagerLogic::StartCellShine(CellLogic& cell, float delay)
 void CellManagerLogic::RestartLayerAnimations(CellLogic&) {}
 
 void CellManagerLogic::UpdateHover(bool, const BoardInput&) {}
+
+void CellManagerLogic::HideHover() {}
 
 float CellManagerLogic::CutRadius(unsigned pairs)
 {

@@ -19,6 +19,8 @@
 //   never makes a bonus chip.
 // - Every resolution marks the untouched baskets before its chips are collected (the tornado too, whose
 //   chips go before its tail runs); the end of the move clears the marks.
+// - The disappear wave drops the selection and hides the hover marker too: the hover step does not run
+//   while the board is away.
 // - Set-up stops turning chips into stones or ice when no candidate cell is left.
 // - Armed scissors take the mouse: a click on an idle chip cuts it (mode 1: a flower that is not frozen;
 //   mode 2: also every idle non-stone chip within the cut radius; mode 3: every idle chip within it,
@@ -159,6 +161,7 @@ protected:
     virtual void RestartLayerAnimations(CellLogic& cell);
     // The hover marker, the cut highlights and the scissors: the presentation's.
     virtual void UpdateHover(bool locked, const BoardInput& input);
+    virtual void HideHover();
     virtual bool HandleScissors(const BoardInput& input);
     // Whether the point lies on the cell's chip.
     virtual bool ChipUnderCursor(const CellLogic& cell, BoardPoint point) const;

@@ -1,7 +1,7 @@
 // The running level's board as the level builds it (chip and cell managers from the level's parts over
 // the global bundle): a shipped board dealt, waved in and drawn; a swap made with the mouse that is
-// resolved and refilled; the tornado and the horn models playing their animations. Runs under the
-// offscreen driver.
+// resolved and refilled; the markers leaving with the board; the tornado and the horn models playing
+// their animations. Runs under the offscreen driver.
 
 #include "game/board/BasketResources.h"
 #include "game/board/CellManager.h"
@@ -310,6 +310,34 @@ TEST_F(CellManagerDisplayTest, AShippedBoardIsDealtDrawnAndResolvesASwapMadeWith
         EXPECT_EQ(cell->chip->state, ChipState::Idle);
         ExpectDrawnAt(*cell->chip, cell->centre);
     }
+}
+
+TEST_F(CellManagerDisplayTest, TheDisappearWaveHidesTheHoverMarkerWithTheSelection)
+{
+    WaitUntilShown();
+    CellLogic* target = nullptr;
+    for (CellLogic* cell : cells->cells)
+        if (cell->HasTile() && cell->chip && !cell->chip->IsStone() && !cell->chip->frozen) {
+            target = cell;
+            break;
+        }
+    ASSERT_NE(target, nullptr);
+    BoardInput hover;
+    hover.cursor = target->centre;
+    Step(ClickAt(target->centre));
+    Step(hover);
+    const VantoranEngine::Model* marker = cells->GetMarkers().hover;
+    ASSERT_NE(marker, nullptr);
+    ASSERT_TRUE(P::IsDrawn(marker));
+    ASSERT_TRUE(P::IsDrawn(cells->GetMarkers().selection));
+
+    // The board goes away (a pause) with the mouse still over the cell: neither marker stays.
+    cells->StartDisappear({400.0f, 300.0f});
+    for (int i = 0; i < 300 && cells->boardPhase != CellManagerLogic::Phase::Gone; ++i)
+        Step(hover);
+    ASSERT_EQ(cells->boardPhase, CellManagerLogic::Phase::Gone);
+    EXPECT_FALSE(P::IsDrawn(marker));
+    EXPECT_FALSE(P::IsDrawn(cells->GetMarkers().selection));
 }
 
 TEST_F(CellManagerDisplayTest, TheTornadoTakesTheIdleChipsBetweenItsTwoAnimationsAndTheHornPlaysOut)
