@@ -213,6 +213,15 @@ protected:
         ASSERT_EQ(chips->phase, ChipManagerLogic::Phase::Play);
     }
 
+    // The first tile cell (file order) whose chip is a flower that is not frozen: one a click takes.
+    CellLogic* FirstFlowerCell() const
+    {
+        for (CellLogic* cell : cells->cells)
+            if (cell->HasTile() && cell->chip && !cell->chip->IsStone() && !cell->chip->frozen)
+                return cell;
+        return nullptr;
+    }
+
     // The picture of the chip's kind (the stage maps flower kind k to picture k).
     static int PictureOfKind(const ChipLogic& chip)
     {
@@ -315,12 +324,7 @@ TEST_F(CellManagerDisplayTest, AShippedBoardIsDealtDrawnAndResolvesASwapMadeWith
 TEST_F(CellManagerDisplayTest, TheDisappearWaveHidesTheHoverMarkerWithTheSelection)
 {
     WaitUntilShown();
-    CellLogic* target = nullptr;
-    for (CellLogic* cell : cells->cells)
-        if (cell->HasTile() && cell->chip && !cell->chip->IsStone() && !cell->chip->frozen) {
-            target = cell;
-            break;
-        }
+    CellLogic* target = FirstFlowerCell();
     ASSERT_NE(target, nullptr);
     BoardInput hover;
     hover.cursor = target->centre;
@@ -397,12 +401,7 @@ TEST_F(CellManagerDisplayTest, ArmedScissorsHighlightTheChipUnderTheMouseAndCutI
                                 chips->phase != ChipManagerLogic::Phase::Play);
          ++i)
         Step();
-    CellLogic* target = nullptr;
-    for (CellLogic* cell : cells->cells)
-        if (cell->HasTile() && cell->chip && !cell->chip->IsStone() && !cell->chip->frozen) {
-            target = cell;
-            break;
-        }
+    CellLogic* target = FirstFlowerCell();
     ASSERT_NE(target, nullptr);
     const ChipLogic* chip = target->chip;
     scissors.Award(1);
