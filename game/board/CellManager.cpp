@@ -108,12 +108,6 @@ VantoranEngine::Model* CellManager::Clone(const VantoranEngine::Model* prototype
     return model;
 }
 
-void CellManager::SetScissors(Scissors* level)
-{
-    boardScissors = level;
-    CellManagerLogic::SetScissors(level);
-}
-
 BoardInput CellManager::ReadInput(const VantoranEngine::Controls& controls, const VantoranEngine::GUIManager& gui)
 {
     BoardInput input;
@@ -180,7 +174,7 @@ void CellManager::PickUpPowerup(CellLogic& cell)
 
 void CellManager::UpdateHover(bool locked, const BoardInput& input)
 {
-    Place(markers.hover, nullptr);
+    HideHover();
     if (locked || (scissors && scissors->armedMode != ScissorsLogic::ArmedMode::None))
         return;
     for (CellLogic* cell : cells) {
@@ -189,18 +183,6 @@ void CellManager::UpdateHover(bool locked, const BoardInput& input)
             return;
         }
     }
-}
-
-unsigned CellManager::SpendScissors()
-{
-    // The board's scissors also give the cursor back.
-    return boardScissors ? boardScissors->SpendPairs() : CellManagerLogic::SpendScissors();
-}
-
-void CellManager::UseScissors(BoardPoint at, unsigned pairs)
-{
-    if (boardScissors)
-        boardScissors->Use(at, pairs);
 }
 
 void CellManager::HideCutHighlights()

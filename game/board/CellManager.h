@@ -89,8 +89,6 @@ public:
     void PickUpPowerup(CellLogic& cell) override;
 
     void SetBaskets(BasketProgress* level) { baskets = level; }
-    // The board's scissors, also for the cut's effect and the cursor.
-    void SetScissors(Scissors* level);
 
     const Markers& GetMarkers() const { return markers; }
     const std::array<VantoranEngine::Model*, cutHighlights>& GetCutHighlights() const { return highlights; }
@@ -108,9 +106,8 @@ protected:
     void StartCellShine(CellLogic& cell, float delay) override { Of(cell).StartShine(delay); }
     void RestartLayerAnimations(CellLogic& cell) override { Of(cell).RestartLayerAnimations(); }
     void UpdateHover(bool locked, const BoardInput& input) override;
+    void HideHover() override { Place(markers.hover, nullptr); }
     bool ChipUnderCursor(const CellLogic& cell, BoardPoint point) const override;
-    unsigned SpendScissors() override;
-    void UseScissors(BoardPoint at, unsigned pairs) override;
     void HideCutHighlights() override;
     void HighlightCut(const std::vector<ChipLogic*>& area) override;
     void MarkUntouchedBaskets() override;
@@ -144,7 +141,6 @@ private:
     VantoranEngine::Model* tornado = nullptr;
     float tornadoSpeed = 1.0f;
     BasketProgress* baskets = nullptr;
-    Scissors* boardScissors = nullptr;
 };
 
 } // namespace Petalwork

@@ -29,7 +29,7 @@ BasketColour Glow(float alpha)
 } // namespace
 
 Scissors::Scissors(const ScissorsContext& context_, const std::vector<int32_t>& thresholds_)
-    : ScissorsLogic(context_.score, thresholds_),
+    : ScissorsLogic(context_.score, context_.sounds, thresholds_),
       slide(context_.settings.hiddenPanelOffset, context_.settings.panelSlideSpeed), context(context_)
 {
     const ScissorsPrototypes& p = context.prototypes;
@@ -128,7 +128,6 @@ void Scissors::Award(unsigned n)
     P::SetColour(glows[i], Glow(i == 2 ? 1.0f : 0.39f));
     const auto centre = P::Box(pairModels[i]).centre;
     StartEffect(appearEffects[i], {centre.x, centre.y + effectRise});
-    context.sounds.PlaySound(GameFramework::SoundAfter(SoundId::ScissorsAppear0, static_cast<int>(i)));
 }
 
 bool Scissors::CursorInside(const Model* model) const
@@ -200,24 +199,16 @@ void Scissors::Update(float dt, const ScissorsInput& input)
     CountChip(true);
 }
 
-unsigned Scissors::SpendPairs()
+void Scissors::Use(BoardPoint point)
 {
-    ResetCursor();
-    return Spend();
-}
-
-void Scissors::Use(BoardPoint point, unsigned pairsSpent)
-{
-    if (pairsSpent == 0)
-        return;
-    const size_t i = std::min<size_t>(pairsSpent, maxPairs) - 1;
-    StartEffect(useEffects[i], point);
-    context.sounds.PlaySound(GameFramework::SoundAfter(SoundId::ScissorsUse0, static_cast<int>(i)));
+    if (pairs > 0)
+        StartEffect(useEffects[std::min<size_t>(pairs, maxPairs) - 1], point);
+    ScissorsLogic::Use(point);
 }
 
 void Scissors::ResetCursor()
 {
-    armedMode = ArmedMode::None;
+    ScissorsLogic::ResetCursor();
     context.cursor.SetProgramCursor(CursorControl::gameCursor);
 }
 

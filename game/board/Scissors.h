@@ -9,9 +9,9 @@
 // - Arming: a MOUSE1 press strictly inside the top pair's box toggles it (cursor 108, 109 or 110 for
 //   1, 2 or 3 pairs, back to 1000); a MOUSE2 press disarms. Input is read only while the panel is not
 //   hidden.
-// - A cut: SpendPairs (the cursor returns to 1000, the pairs are spent), then the cut's chips are
-//   collected (they count towards no pair), then Use with the pairs spent plays the effect, then EndCut.
-//   Destruction restores cursor 1000.
+// - A cut: the cut's chips are collected while the pairs are held (a pair they complete appears as any
+//   other), then Use plays the effect and sound of the pairs held now, ResetCursor gives cursor 1000
+//   back and Disarm takes every pair. Destruction restores cursor 1000.
 // - The progress line p - 1 shows the fill towards pair p + 1.
 
 #include "game/board/CursorControl.h"
@@ -77,11 +77,9 @@ public:
     void CountChip(bool refresh) override;
     void Award(unsigned n) override;
     void Update(float dt, const ScissorsInput& input);
-    // Before a cut collects its chips: the cursor back to normal and every pair spent; returns the pairs.
-    unsigned SpendPairs();
-    // The cut's effect and sound for the pairs it spent (nothing for 0).
-    void Use(BoardPoint point, unsigned pairsSpent);
-    void ResetCursor();
+    // The cut's effect and sound for the pairs held (nothing for 0).
+    void Use(BoardPoint point) override;
+    void ResetCursor() override;
     void HideAll();
 
     PanelSlide slide; // the level writes its state: SlidingOut on pause, SlidingIn on resume

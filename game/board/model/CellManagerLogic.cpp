@@ -131,6 +131,9 @@ void CellManagerLogic::StartAppear(BoardPoint point)
 void CellManagerLogic::StartDisappear(BoardPoint point)
 {
     DropSelection();
+    // The hover step runs only while every tile is shown, so it would leave the hover marker where it
+    // was, over the screens shown while the board is away (pause, leaving the level).
+    HideHover();
     boardPhase = Phase::Disappearing;
     waveCentre = point;
     waveRadius = RadiusFrom(point);
@@ -428,9 +431,11 @@ void CellManagerLogic::Tail()
         sounds.PlaySound(static_cast<SoundId>(sound));
     }
     moveEndDelay = settings.moveEndDelay;
-    // A chain of eight or more counts as a seventh caption at least (its own caption adds the last one).
+    // Every resolution of the level counts; a chain of eight or more starts again from 6, so the flowers
+    // bonus (above 5) is earned either way.
     if (combo >= 8)
-        matchCounter = std::max(matchCounter, 6);
+        matchCounter = 6;
+    ++matchCounter;
     ++combo;
     for (CellLogic* cell : cells)
         cell->swapPending = false;
@@ -445,11 +450,8 @@ void CellManagerLogic::FinishMove(float dt)
     moveEndDelay -= dt;
     if (moveEndDelay >= 0.0f || combo == 0)
         return;
-    if (combo > 1) {
+    if (combo > 1)
         groups.ShowCombo(static_cast<int>(combo) - 1);
-        if (combo - 1 >= 2)
-            ++matchCounter;
-    }
     if (combo > 2) {
         sounds.PlaySound(SoundId::ChainReaction);
         if (progress.goalKind == LevelKind::Chains && !progress.done)
@@ -593,6 +595,8 @@ void CellManagerLogic::RestartLayerAnimations(CellLogic&) {}
 
 void CellManagerLogic::UpdateHover(bool, const BoardInput&) {}
 
+void CellManagerLogic::HideHover() {}
+
 float CellManagerLogic::CutRadius(unsigned pairs)
 {
     switch (pairs) {
@@ -642,7 +646,6 @@ bool CellManagerLogic::HandleScissors(const BoardInput& input)
             return true;
         }
         const BoardPoint at = cell->centre;
-        const unsigned pairs = SpendScissors();
         std::vector<ChipLogic*> frozen;
         for (ChipLogic* chip : area) {
             chip->marked = true;
@@ -657,9 +660,11 @@ bool CellManagerLogic::HandleScissors(const BoardInput& input)
                     chip->marked = true;
             ResolveCut(true);
         }
-        UseScissors(at, pairs);
-        if (scissors)
-            scissors->EndCut();
+        // The cut's chips were counted while the pairs were held, so a pair they completed was earned;
+        // the cut spends it with the others.
+        scissors->Use(at);
+        scissors->ResetCursor();
+        scissors->Disarm();
         return true;
     }
     return true;
@@ -669,13 +674,6 @@ bool CellManagerLogic::ChipUnderCursor(const CellLogic& cell, BoardPoint point) 
 {
     return TileHolds(cell, point);
 }
-
-unsigned CellManagerLogic::SpendScissors()
-{
-    return scissors ? scissors->Spend() : 0u;
-}
-
-void CellManagerLogic::UseScissors(BoardPoint, unsigned) {}
 
 void CellManagerLogic::HideCutHighlights() {}
 

@@ -12,19 +12,22 @@
 //   below 0 with something matched, so the next move counts its combo from 0.
 // - The combo score of a tail with d >= 3 is ((d - 3) x (d - 2) + 4) x 250; the combo sound is
 //   `ScoreCombo1` + d, at most `ScoreCombo8`, for d >= 1.
-// - The match counter (read at the level's end for the flowers bonus) counts the combo captions shown;
-//   a chain of eight or more raises it to at least 7.
+// - The match counter (read at the level's end for the flowers bonus) counts every tail of the level,
+//   over all its moves; a tail with d >= 8 sets it to 6 before counting itself.
 // - A swap pair whose cell lost the swapped chip before the pair was resolved (a refill pulled it away)
 //   gives up its swap-pending flag, and a pair resolved without a tail clears both flags, so a cascade
 //   never makes a bonus chip.
 // - Every resolution marks the untouched baskets before its chips are collected (the tornado too, whose
 //   chips go before its tail runs); the end of the move clears the marks.
+// - The disappear wave drops the selection and hides the hover marker too: the hover step does not run
+//   while the board is away.
 // - Set-up stops turning chips into stones or ice when no candidate cell is left.
 // - Armed scissors take the mouse: a click on an idle chip cuts it (mode 1: a flower that is not frozen;
 //   mode 2: also every idle non-stone chip within the cut radius; mode 3: every idle chip within it,
-//   stones included, and frozen chips are cut again after the first cut thawed them). The cut spends
-//   every pair held, and the chips it collects count towards no pair: the next pair is counted from 0
-//   after the cut. Without a click the chips a cut would take are highlighted, the clicked one first.
+//   stones included, and frozen chips are cut again after the first cut thawed them). The cut's chips
+//   are collected while the pairs are held and count towards the next pair like any others; then the
+//   scissors are used, disarmed and every pair held is spent, one the cut completed too. Without a
+//   click the chips a cut would take are highlighted, the clicked one first.
 // - The board repair changes kinds without changing pictures: the whirl shows each chip's new kind when
 //   it reaches the chip; only the chips the repair's own resolution sends off show theirs at once.
 // - Random draws (the shared generator): one per dealt chip, stone and frozen pick; two per wave point.
@@ -158,13 +161,10 @@ protected:
     virtual void RestartLayerAnimations(CellLogic& cell);
     // The hover marker, the cut highlights and the scissors: the presentation's.
     virtual void UpdateHover(bool locked, const BoardInput& input);
+    virtual void HideHover();
     virtual bool HandleScissors(const BoardInput& input);
     // Whether the point lies on the cell's chip.
     virtual bool ChipUnderCursor(const CellLogic& cell, BoardPoint point) const;
-    // A cut spends every pair held before its chips go; returns the pairs.
-    virtual unsigned SpendScissors();
-    // The cut's effect at the cell, for the pairs it spent.
-    virtual void UseScissors(BoardPoint at, unsigned pairs);
     virtual void HideCutHighlights();
     virtual void HighlightCut(const std::vector<ChipLogic*>& area);
     virtual void MarkUntouchedBaskets();

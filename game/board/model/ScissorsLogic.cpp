@@ -6,7 +6,18 @@
 
 namespace Petalwork {
 
-ScissorsLogic::ScissorsLogic(GameFramework::ScoreKeeper& score_, const std::vector<int32_t>& list) : score(score_)
+namespace {
+
+// The sound of the row starting at `first` for p pairs (1 to 3).
+SoundId PairSound(SoundId first, unsigned p)
+{
+    return GameFramework::SoundAfter(first, static_cast<int>(std::min(p, ScissorsLogic::maxPairs)) - 1);
+}
+
+} // namespace
+
+ScissorsLogic::ScissorsLogic(GameFramework::ScoreKeeper& score_, SoundSink& sounds_, const std::vector<int32_t>& list)
+    : score(score_), sounds(sounds_)
 {
     for (size_t i = 0; i < list.size() && i < maxPairs; ++i)
         thresholds.push_back(static_cast<unsigned>(std::max(list[i], 0)));
@@ -15,7 +26,7 @@ ScissorsLogic::ScissorsLogic(GameFramework::ScoreKeeper& score_, const std::vect
 void ScissorsLogic::CountChip(bool refresh)
 {
     const unsigned p = pairs;
-    if (p == ThresholdCount() || cutting)
+    if (p == ThresholdCount())
         return;
     if (!refresh)
         ++chipCount;
@@ -31,27 +42,25 @@ void ScissorsLogic::Award(unsigned n)
     pairs = n;
     if (n >= maxPairs)
         threePairs = true;
+    if (ThresholdCount() > 0 && n > 0)
+        sounds.PlaySound(PairSound(SoundId::ScissorsAppear0, n));
+}
+
+void ScissorsLogic::Use(BoardPoint)
+{
+    if (pairs > 0)
+        sounds.PlaySound(PairSound(SoundId::ScissorsUse0, pairs));
+}
+
+void ScissorsLogic::ResetCursor()
+{
+    armedMode = ArmedMode::None;
 }
 
 void ScissorsLogic::Disarm()
 {
     chipCount = 0;
     Award(0);
-}
-
-unsigned ScissorsLogic::Spend()
-{
-    const unsigned held = pairs;
-    armedMode = ArmedMode::None;
-    Disarm();
-    cutting = true;
-    return held;
-}
-
-void ScissorsLogic::EndCut()
-{
-    cutting = false;
-    chipCount = 0;
 }
 
 float ScissorsLogic::Fill() const

@@ -5,11 +5,15 @@
 //
 // Rules:
 // - Chips are not counted while every pair the stage offers is held.
-// - Earning pair p + 1 adds the points of score event 15 + p to the score.
-// - A cut spends every pair held (Spend) and its own chips count towards nothing: counting starts
-//   again from 0 once the cut is over (EndCut). So no pair is earned during a cut, only to be wiped.
+// - Earning pair p + 1 adds the points of score event 15 + p to the score and plays its appear sound.
+// - A cut's chips are collected while the pairs are still held, so they count like any other: a pair
+//   they complete is earned and paid. Then Use plays the sound of the pairs held now, ResetCursor
+//   disarms and Disarm takes every pair, so the next pair is counted from 0.
 // - The fill of the pair being earned is only computed while one is being earned and its threshold is
 //   above 0.
+
+#include "game/board/model/BoardTypes.h"
+#include "game/board/model/SoundSink.h"
 
 #include <cstdint>
 #include <vector>
@@ -29,21 +33,20 @@ public:
     enum class ArmedMode : int { None = 0, OnePair = 1, TwoPairs = 2, ThreePairs = 3 };
 
     // Thresholds: chips per pair, in order; any beyond the third are ignored.
-    ScissorsLogic(GameFramework::ScoreKeeper& score, const std::vector<int32_t>& thresholds);
+    ScissorsLogic(GameFramework::ScoreKeeper& score, SoundSink& sounds, const std::vector<int32_t>& thresholds);
     virtual ~ScissorsLogic() = default;
 
     // A collected chip (refresh false), or the per-frame refresh of the display (refresh true, counts
     // nothing). May earn a pair.
     virtual void CountChip(bool refresh);
-    // Holds n pairs from now on.
+    // Holds n pairs from now on; with thresholds, a pair earned plays its appear sound.
     virtual void Award(unsigned n);
+    // A cut was made at the point: the use sound of the pairs held (nothing with none).
+    virtual void Use(BoardPoint point);
+    // Not armed any more.
+    virtual void ResetCursor();
     // Chip count 0, no pairs held.
     void Disarm();
-    // For a cut: the pairs held, which are spent at once (not armed, none held, count 0). The chips
-    // collected until EndCut are not counted.
-    unsigned Spend();
-    // The cut's chips are gone: counting starts again from 0.
-    void EndCut();
 
     unsigned ThresholdCount() const { return static_cast<unsigned>(thresholds.size()); }
     // 0 .. 1: the progress shown for the pairs held: the fill of the pair being earned; with two pairs
@@ -54,10 +57,10 @@ public:
     unsigned chipCount = 0; // since the last pair
     ArmedMode armedMode = ArmedMode::None;
     bool threePairs = false; // the third pair was earned in this level
-    bool cutting = false;    // between Spend and EndCut
 
 protected:
     GameFramework::ScoreKeeper& score;
+    SoundSink& sounds;
     std::vector<unsigned> thresholds;
 };
 

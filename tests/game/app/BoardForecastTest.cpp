@@ -85,7 +85,7 @@ TEST(BoardForecastTest, ACutOfThreePairsTakesItsSquareStonesAndIceToo)
 {
     // The centre A has stones above it and a frozen B to its left.
     Board board({"Y Z Y Z Y", "Z S S Y Z", "Y B* A Z Y", "Z Y Z Y Z", "Y Z Y Z Y"}, 5);
-    ScissorsLogic scissors(board.score, {20, 20, 20});
+    ScissorsLogic scissors(board.score, board.sounds, {20, 20, 20});
     board.cells->SetScissors(&scissors);
     scissors.Award(3);
     scissors.armedMode = ScissorsLogic::ArmedMode::ThreePairs;

@@ -1,7 +1,7 @@
 // The running level's board as the level builds it (chip and cell managers from the level's parts over
 // the global bundle): a shipped board dealt, waved in and drawn; a swap made with the mouse that is
-// resolved and refilled; the tornado and the horn models playing their animations. Runs under the
-// offscreen driver.
+// resolved and refilled; the markers leaving with the board; the tornado and the horn models playing
+// their animations. Runs under the offscreen driver.
 
 #include "game/board/BasketResources.h"
 #include "game/board/CellManager.h"
@@ -213,6 +213,15 @@ protected:
         ASSERT_EQ(chips->phase, ChipManagerLogic::Phase::Play);
     }
 
+    // The first tile cell (file order) whose chip is a flower that is not frozen: one a click takes.
+    CellLogic* FirstFlowerCell() const
+    {
+        for (CellLogic* cell : cells->cells)
+            if (cell->HasTile() && cell->chip && !cell->chip->IsStone() && !cell->chip->frozen)
+                return cell;
+        return nullptr;
+    }
+
     // The picture of the chip's kind (the stage maps flower kind k to picture k).
     static int PictureOfKind(const ChipLogic& chip)
     {
@@ -312,6 +321,29 @@ TEST_F(CellManagerDisplayTest, AShippedBoardIsDealtDrawnAndResolvesASwapMadeWith
     }
 }
 
+TEST_F(CellManagerDisplayTest, TheDisappearWaveHidesTheHoverMarkerWithTheSelection)
+{
+    WaitUntilShown();
+    CellLogic* target = FirstFlowerCell();
+    ASSERT_NE(target, nullptr);
+    BoardInput hover;
+    hover.cursor = target->centre;
+    Step(ClickAt(target->centre));
+    Step(hover);
+    const VantoranEngine::Model* marker = cells->GetMarkers().hover;
+    ASSERT_NE(marker, nullptr);
+    ASSERT_TRUE(P::IsDrawn(marker));
+    ASSERT_TRUE(P::IsDrawn(cells->GetMarkers().selection));
+
+    // The board goes away (a pause) with the mouse still over the cell: neither marker stays.
+    cells->StartDisappear({400.0f, 300.0f});
+    for (int i = 0; i < 300 && cells->boardPhase != CellManagerLogic::Phase::Gone; ++i)
+        Step(hover);
+    ASSERT_EQ(cells->boardPhase, CellManagerLogic::Phase::Gone);
+    EXPECT_FALSE(P::IsDrawn(marker));
+    EXPECT_FALSE(P::IsDrawn(cells->GetMarkers().selection));
+}
+
 TEST_F(CellManagerDisplayTest, TheTornadoTakesTheIdleChipsBetweenItsTwoAnimationsAndTheHornPlaysOut)
 {
     for (int i = 0; i < 300 && (cells->boardPhase != CellManagerLogic::Phase::Shown ||
@@ -369,12 +401,7 @@ TEST_F(CellManagerDisplayTest, ArmedScissorsHighlightTheChipUnderTheMouseAndCutI
                                 chips->phase != ChipManagerLogic::Phase::Play);
          ++i)
         Step();
-    CellLogic* target = nullptr;
-    for (CellLogic* cell : cells->cells)
-        if (cell->HasTile() && cell->chip && !cell->chip->IsStone() && !cell->chip->frozen) {
-            target = cell;
-            break;
-        }
+    CellLogic* target = FirstFlowerCell();
     ASSERT_NE(target, nullptr);
     const ChipLogic* chip = target->chip;
     scissors.Award(1);
@@ -393,15 +420,14 @@ TEST_F(CellManagerDisplayTest, ArmedScissorsHighlightTheChipUnderTheMouseAndCutI
     EXPECT_FALSE(P::IsDrawn(cells->GetMarkers().hover));
     EXPECT_EQ(chips->collected, 0u);
 
-    // The click cuts the chip: the pair is spent, the cursor is the game's again, the use effect plays,
-    // and the cut chip counts towards no pair.
+    // The click cuts the chip: the use effect plays, the cursor is the game's again, the pair is spent
+    // and the count starts again.
     Step(ClickAt(target->centre));
     EXPECT_EQ(chips->collected, 1u);
     EXPECT_NE(target->chip, chip);
     EXPECT_EQ(scissors.pairs, 0u);
     EXPECT_EQ(scissors.armedMode, ScissorsLogic::ArmedMode::None);
     EXPECT_EQ(scissors.chipCount, 0u);
-    EXPECT_FALSE(scissors.cutting);
     EXPECT_EQ(cursor.last, CursorControl::gameCursor);
     ASSERT_NE(scissors.useEffects[0], nullptr);
     EXPECT_TRUE(scissors.useEffects[0]->emitting);

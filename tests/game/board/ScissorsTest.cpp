@@ -126,26 +126,32 @@ TEST_F(ScissorsTest, ClickingTheTopPairArmsAndDisarmsTheCursor)
     EXPECT_EQ(cursor.ids.back(), 110);
 }
 
-TEST_F(ScissorsTest, ACutSpendsThePairsAndPlaysTheEffectOfThePairsSpent)
+TEST_F(ScissorsTest, ACutsChipsMayEarnAPairWhichTheUseShowsAndDisarmSpendsWithTheOthers)
 {
     auto s = Make({2, 2, 2});
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 4; ++i)
         s->CountChip(false);
-    ASSERT_EQ(s->pairs, 3u);
-    Click(*s, true, {620, 40});
-    ASSERT_EQ(s->armedMode, Scissors::ArmedMode::ThreePairs);
-    const unsigned spent = s->SpendPairs();
-    for (int i = 0; i < 2; ++i) // the cut's own chips earn nothing
+    ASSERT_EQ(s->pairs, 2u);
+    Click(*s, true, {570, 40});
+    ASSERT_EQ(s->armedMode, Scissors::ArmedMode::TwoPairs);
+    for (int i = 0; i < 2; ++i) // the cut's chips complete the third pair
         s->CountChip(false);
-    s->Use({300, 300}, spent);
-    s->EndCut();
-    EXPECT_EQ(spent, 3u);
+    EXPECT_EQ(s->pairs, 3u);
+    EXPECT_EQ(score.total, 450 + 900 + 1800);
+    EXPECT_TRUE(s->threePairs);
+    EXPECT_EQ(s->appearEffects[2]->emitting, 1);
+    s->Use({300, 300});
+    EXPECT_EQ(sounds.calls.back(), SoundRecorder::Play(SoundId::ScissorsUse2));
+    EXPECT_EQ(s->useEffects[2]->emitting, 1);
+    EXPECT_FLOAT_EQ(s->useEffects[2]->position.x, 300.0f);
+    s->ResetCursor();
+    s->Disarm();
     EXPECT_EQ(s->pairs, 0u);
     EXPECT_EQ(s->chipCount, 0u);
     EXPECT_EQ(s->armedMode, Scissors::ArmedMode::None);
     EXPECT_EQ(cursor.ids.back(), 1000);
-    EXPECT_EQ(sounds.calls.back(), SoundRecorder::Play(SoundId::ScissorsUse2));
-    EXPECT_EQ(s->useEffects[2]->emitting, 1);
+    EXPECT_TRUE(ModelPlayer::IsDrawn(s->grey));
+    EXPECT_FALSE(ModelPlayer::IsDrawn(s->pairModels[2]));
     EXPECT_TRUE(s->threePairs);
 }
 

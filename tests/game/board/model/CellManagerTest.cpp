@@ -128,15 +128,38 @@ TEST(CellManagerTest, FrozenChipsAndStonesAreNeverSelected)
 TEST(CellManagerTest, AMoveOfThreeChainedMatchesShowsItsCaptionOnce)
 {
     Board board({"Y Z Y", "Z Y Z"}, 5, LevelKind::Chains);
-    board.cells->combo = 2;
-    board.cells->ResolveCut(true);
+    for (int i = 0; i < 3; ++i)
+        board.cells->ResolveCut(true);
     for (int i = 0; i < 60; ++i)
         board.Frame();
     EXPECT_EQ(board.groups.combos, std::vector<int>{2});
     EXPECT_EQ(board.sounds.Count(SoundId::ChainReaction), 1);
     EXPECT_EQ(board.progress->count, 1u);
     EXPECT_EQ(board.cells->combo, 0u);
-    EXPECT_EQ(board.cells->matchCounter, 1);
+    EXPECT_EQ(board.cells->matchCounter, 3); // one per resolution; the caption adds none
+}
+
+TEST(CellManagerTest, EveryResolutionCountsTowardsTheMatchCounterAndAChainOfEightPutsItAtSixFirst)
+{
+    struct Case {
+        unsigned d;
+        int before;
+        int after;
+    };
+    const Case cases[] = {
+        {0, 0, 1}, // the first match of a move counts too
+        {1, 4, 5},
+        {7, 2, 3},
+        {8, 2, 7},
+        {9, 40, 7},
+    };
+    for (const Case& c : cases) {
+        Board board({"Y Z Y", "Z Y Z"}, 5);
+        board.cells->combo = c.d;
+        board.cells->matchCounter = c.before;
+        board.cells->ResolveCut(true);
+        EXPECT_EQ(board.cells->matchCounter, c.after) << c.d << " " << c.before;
+    }
 }
 
 TEST(CellManagerTest, MoreThanTwelveLayersInAMoveSetTheManyLayersFlag)

@@ -1,6 +1,6 @@
 // Cuts of the armed scissors through the cell manager: which chips each mode takes (stones, ice and the
-// radius by pairs held), frozen chips cut twice by three pairs, the pairs spent by the cut (its chips
-// earn none), and the highlighted area.
+// radius by pairs held), frozen chips cut twice by three pairs, the cut's chips counted while the pairs
+// are held, then the use and every pair spent, and the highlighted area.
 
 #include "BoardFixtureSupport.h"
 
@@ -26,13 +26,14 @@ struct RecordingScissors : ScissorsLogic {
 };
 
 struct Cut {
-    explicit Cut(unsigned pairs) : board(cutBoard, 5), scissors(board.score, {20, 20, 20})
+    explicit Cut(unsigned pairs) : board(cutBoard, 5), scissors(board.score, board.sounds, {20, 20, 20})
     {
         board.cells->SetScissors(&scissors);
         board.chips->scissors = &scissors;
         scissors.Award(pairs);
         scissors.armedMode = static_cast<ScissorsLogic::ArmedMode>(pairs);
         scissors.awards.clear();
+        board.sounds.played.clear();
     }
 
     size_t Flights(const ChipLogic* chip) const
@@ -54,11 +55,14 @@ TEST(ScissorsCutTest, ModeAndPairsChooseTheChipsCut)
         bool stoneCut;    // the stone above the centre
         bool diagonalCut; // the flower on the lower-right diagonal, 70.7 away
         bool frozenFlies; // the frozen chip is cut again after its ice broke
+        SoundId use;
     };
     const Case cases[] = {
-        {1, 1, false, false, false},
-        {2, 3, false, false, false}, // radius 51: the centre and two flowers beside it; the ice only breaks
-        {3, 9, true, true, true},    // radius 72: everything around, stones included
+        {1, 1, false, false, false, SoundId::ScissorsUse0},
+        // radius 51: the centre and two flowers beside it; the ice only breaks
+        {2, 3, false, false, false, SoundId::ScissorsUse1},
+        // radius 72: everything around, stones included
+        {3, 9, true, true, true, SoundId::ScissorsUse2},
     };
     for (const Case& c : cases) {
         Cut cut(c.pairs);
@@ -75,30 +79,39 @@ TEST(ScissorsCutTest, ModeAndPairsChooseTheChipsCut)
         EXPECT_EQ(cut.Flights(frozen), c.frozenFlies ? 1u : 0u) << c.pairs;
         EXPECT_EQ(StubChips::Of(*frozen).thawed, c.pairs >= 2) << c.pairs;
         EXPECT_FALSE(frozen->frozen && c.pairs >= 2) << c.pairs;
-        // Every pair is spent and the cut's chips count towards none; the scissors are no longer armed;
-        // the click selected nothing.
+        // The use sound of the pairs held; every pair is spent and the count starts again; the scissors
+        // are no longer armed; the click selected nothing.
+        EXPECT_EQ(board.sounds.Count(c.use), 1) << c.pairs;
         EXPECT_EQ(cut.scissors.pairs, 0u) << c.pairs;
         EXPECT_EQ(cut.scissors.chipCount, 0u) << c.pairs;
-        EXPECT_FALSE(cut.scissors.cutting) << c.pairs;
         EXPECT_EQ(cut.scissors.armedMode, ScissorsLogic::ArmedMode::None) << c.pairs;
         EXPECT_EQ(board.cells->selected, nullptr) << c.pairs;
         EXPECT_GE(board.cells->combo, 1u) << c.pairs;
     }
 }
 
-TEST(ScissorsCutTest, APairTheCutWouldCompleteIsNeitherPaidNorWiped)
+TEST(ScissorsCutTest, APairTheCutCompletesIsEarnedAndPaidThenUsedAndSpentWithTheOthers)
 {
     Cut cut(2);
     cut.board.score.SetPoints(ScissorsLogic::firstPairEvent + 2, 100000);
     cut.scissors.chipCount = 19; // one chip short of the third pair
     cut.board.Click(cut.board.At(2, 2));
     ASSERT_EQ(cut.board.chips->flown.size(), 3u);
-    EXPECT_EQ(cut.scissors.awards, std::vector<unsigned>{0});
-    EXPECT_LT(cut.board.score.total, 100000);
-    EXPECT_FALSE(cut.scissors.threePairs);
+    // The cut's first chip completes the third pair; the use is that of three pairs; then all are taken.
+    EXPECT_EQ(cut.scissors.awards, (std::vector<unsigned>{3, 0}));
+    EXPECT_GE(cut.board.score.total, 100000);
+    EXPECT_TRUE(cut.scissors.threePairs);
+    const std::vector<SoundId>& played = cut.board.sounds.played;
+    const auto appear = std::find(played.begin(), played.end(), SoundId::ScissorsAppear2);
+    const auto use = std::find(played.begin(), played.end(), SoundId::ScissorsUse2);
+    ASSERT_NE(appear, played.end());
+    ASSERT_NE(use, played.end());
+    EXPECT_LT(appear, use);
+    EXPECT_EQ(cut.board.sounds.Count(SoundId::ScissorsUse1), 0);
+    EXPECT_EQ(cut.scissors.pairs, 0u);
     EXPECT_EQ(cut.scissors.chipCount, 0u);
 
-    // Chips collected after the cut count again.
+    // Chips collected after the cut count towards the first pair.
     ChipLogic& later = cut.board.ChipAt(4, 0);
     later.marked = true;
     cut.board.chips->Collect(later, false);

@@ -1,6 +1,8 @@
 #include "game/board/model/PanelSlide.h"
 #include "game/board/model/ScissorsLogic.h"
 
+#include "SoundRecorder.h"
+
 #include "framework/ScoreKeeper.h"
 
 #include <gtest/gtest.h>
@@ -8,17 +10,22 @@
 using Petalwork::PanelSlide;
 using Petalwork::PanelState;
 using Petalwork::ScissorsLogic;
+using Petalwork::SoundId;
 
 namespace {
 
 struct Scissors : ScissorsLogic {
-    Scissors(GameFramework::ScoreKeeper& score, std::vector<int32_t> thresholds) : ScissorsLogic(score, thresholds) {}
+    Scissors(GameFramework::ScoreKeeper& score, std::vector<int32_t> thresholds)
+        : ScissorsLogic(score, sounds, thresholds)
+    {
+    }
     void Award(unsigned n) override
     {
         awards.push_back(n);
         ScissorsLogic::Award(n);
     }
     std::vector<unsigned> awards;
+    RecordingSounds sounds; // handed to the base before it is built; the base only keeps the reference
 };
 
 GameFramework::ScoreKeeper Keeper()
@@ -60,8 +67,7 @@ TEST(ScissorsLogicTest, OnePairAtItsThresholdThenNoCountingUntilTheCut)
         s.CountChip(false);
     EXPECT_EQ(s.chipCount, 0u); // all pairs held: nothing counts
     EXPECT_EQ(s.Fill(), 0.0f);
-    EXPECT_EQ(s.Spend(), 1u);
-    s.EndCut();
+    s.Disarm();
     EXPECT_EQ(s.pairs, 0u);
     for (int i = 0; i < 19; ++i)
         s.CountChip(false);
@@ -70,17 +76,21 @@ TEST(ScissorsLogicTest, OnePairAtItsThresholdThenNoCountingUntilTheCut)
     EXPECT_EQ(s.pairs, 1u);
 }
 
-TEST(ScissorsLogicTest, ACutsOwnChipsEarnNoPairAndTheNextIsCountedFromZeroAfterIt)
+TEST(ScissorsLogicTest, ACutsChipsCountWhileThePairsAreHeldThenUseSoundsThePairsHeldAndDisarmTakesThemAll)
 {
     struct Case {
         std::vector<int32_t> thresholds;
-        int chipsBefore; // collected before the cut
-        unsigned held;   // pairs held at the cut
+        int chipsBefore;              // collected before the cut
+        unsigned held;                // pairs held at the cut
+        std::vector<unsigned> earned; // pairs the cut's 12 chips complete
+        int points;                   // paid for them
+        SoundId use;
     };
     const Case cases[] = {
-        {{2, 3, 4, 5}, 4, 1}, // one short of the second pair; a fourth threshold is ignored
-        {{2, 2, 2}, 5, 2},    // one short of the third pair
-        {{20}, 20, 1},        // every pair held: nothing counts anyway
+        {{2, 3, 4, 5}, 4, 1, {2, 3}, 900 + 1800, SoundId::ScissorsUse2}, // a fourth threshold is ignored
+        {{2, 2, 20}, 5, 2, {}, 0, SoundId::ScissorsUse1},                 // 13 of 20: no third pair
+        {{2, 2, 2}, 5, 2, {3}, 1800, SoundId::ScissorsUse2},
+        {{20}, 20, 1, {}, 0, SoundId::ScissorsUse0}, // every pair held: nothing counts
     };
     for (const Case& c : cases) {
         GameFramework::ScoreKeeper score = Keeper();
@@ -91,15 +101,20 @@ TEST(ScissorsLogicTest, ACutsOwnChipsEarnNoPairAndTheNextIsCountedFromZeroAfterI
         ASSERT_EQ(s.pairs, c.held);
         const int paid = score.total;
         s.awards.clear();
+        s.sounds.played.clear();
         s.armedMode = static_cast<ScissorsLogic::ArmedMode>(c.held);
-        EXPECT_EQ(s.Spend(), c.held);
-        EXPECT_EQ(s.armedMode, ScissorsLogic::ArmedMode::None);
         for (int i = 0; i < 12; ++i) // the cut's chips
             s.CountChip(false);
-        EXPECT_EQ(s.awards, std::vector<unsigned>{0}) << c.chipsBefore; // nothing earned, paid and wiped
-        EXPECT_EQ(score.total, paid);
-        EXPECT_FALSE(s.threePairs);
-        s.EndCut();
+        EXPECT_EQ(s.awards, c.earned) << c.chipsBefore;
+        EXPECT_EQ(score.total - paid, c.points) << c.chipsBefore;
+        EXPECT_EQ(s.threePairs, !c.earned.empty() && c.earned.back() == 3) << c.chipsBefore;
+        s.Use({300.0f, 300.0f});
+        s.ResetCursor();
+        s.Disarm();
+        ASSERT_FALSE(s.sounds.played.empty());
+        EXPECT_EQ(s.sounds.played.back(), c.use) << c.chipsBefore;
+        EXPECT_EQ(s.armedMode, ScissorsLogic::ArmedMode::None);
+        EXPECT_EQ(s.pairs, 0u);
         EXPECT_EQ(s.chipCount, 0u);
         for (int32_t i = 1; i < c.thresholds[0]; ++i)
             s.CountChip(false);
@@ -116,10 +131,13 @@ TEST(ScissorsLogicTest, ThirdPairSetsTheFlagAndFillShowsFullWithTwoOfTwo)
     for (int i = 0; i < 3; ++i)
         three.CountChip(false);
     EXPECT_EQ(three.awards, (std::vector<unsigned>{1, 2, 3}));
+    EXPECT_EQ(three.sounds.played,
+              (std::vector<SoundId>{SoundId::ScissorsAppear0, SoundId::ScissorsAppear1, SoundId::ScissorsAppear2}));
     EXPECT_TRUE(three.threePairs);
     EXPECT_EQ(score.total, 450 + 900 + 1800);
-    three.Spend();
+    three.Disarm();
     EXPECT_TRUE(three.threePairs); // never cleared
+    EXPECT_EQ(three.sounds.played.size(), 3u); // taking the pairs plays nothing
 
     Scissors two(score, {1, 1});
     two.CountChip(false);
