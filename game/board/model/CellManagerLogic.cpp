@@ -661,7 +661,9 @@ bool CellManagerLogic::HandleScissors(const BoardInput& input)
             ResolveCut(true);
         }
         // The cut's chips were counted while the pairs were held, so a pair they completed was earned;
-        // the cut spends it with the others.
+        // the cut spends it with the others. A three-pair cut ends as the others do: hiding the whole
+        // panel after it would leave the empty place and the first pair's progress hidden until another
+        // cut, as no pair is ever left after the spend.
         scissors->Use(at);
         scissors->ResetCursor();
         scissors->Disarm();

@@ -434,6 +434,34 @@ TEST_F(CellManagerDisplayTest, ArmedScissorsHighlightTheChipUnderTheMouseAndCutI
     EXPECT_FALSE(P::IsDrawn(ring));
 }
 
+// A cut with all three pairs leaves the panel as every other cut does: its empty place shown, ready for
+// the next pair, not hidden until a pair is earned again.
+TEST_F(CellManagerDisplayTest, AThreePairCutLeavesTheScissorsPanelShowingItsEmptyPlace)
+{
+    const ScissorsPrototypes prototypes = MakeScissorsPrototypes(*bundle, gui);
+    RecordedCursor cursor;
+    const ScissorsContext context{*engine->modelManager, *engine->particleSystemManager, prototypes, *bundle->settings,
+                                  sounds, score, cursor};
+    Scissors scissors(context, {30, 40, 50});
+    cells->SetScissors(&scissors);
+    chips->SetScissors(&scissors);
+    for (int i = 0; i < 300 && (cells->boardPhase != CellManagerLogic::Phase::Shown ||
+                                chips->phase != ChipManagerLogic::Phase::Play);
+         ++i)
+        Step();
+    CellLogic* target = FirstFlowerCell();
+    ASSERT_NE(target, nullptr);
+    scissors.Award(3);
+    scissors.armedMode = ScissorsLogic::ArmedMode::ThreePairs;
+
+    Step(ClickAt(target->centre));
+    Step();
+    EXPECT_EQ(scissors.pairs, 0u);
+    EXPECT_GT(chips->collected, 1u);
+    EXPECT_TRUE(P::IsDrawn(scissors.grey));
+    EXPECT_TRUE(P::IsDrawn(scissors.pairModels[0]));
+}
+
 TEST_F(CellManagerDisplayTest, TornadoFlowersFillTheLevelsBasketUntilTheGoalIsReached)
 {
     ASSERT_TRUE(StartBasketLevel()) << "the basket never opened";
