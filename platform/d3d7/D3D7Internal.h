@@ -302,6 +302,7 @@ void TextureWriting(Surface* top);
 void TargetsLost();
 void ResetDamageCheck();
 D3D7Test::DamageCheck GetDamageCheck();
+int LevelsGivenUp();
 } // namespace Executor
 
 } // namespace Platform::D3D7Detail

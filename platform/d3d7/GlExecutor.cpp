@@ -1217,6 +1217,8 @@ void ResetDamageCheck() { Ctx().check = {}; }
 
 D3D7Test::DamageCheck GetDamageCheck() { return Ctx().check; }
 
+int LevelsGivenUp() { return static_cast<int>(Ctx().droppedLevels.size()); }
+
 bool Present(Surface* backBuffer, HWND handle, bool vsync) {
     if (!OnContextThread()) return false;
     Context& c = Ctx();
@@ -1229,9 +1231,12 @@ bool Present(Surface* backBuffer, HWND handle, bool vsync) {
     if (windowDisturbed.exchange(false)) c.imageCurrent = false;
     const bool again = c.lastPresented == backBuffer && c.imageCurrent;
     if (again && !shown.all && shown.rects.empty()) {
-        // Nothing changed: nothing to draw or show, and the frame is paced as any other.
+        // Nothing changed: nothing to draw or show, and the frame is paced as any other. Levels the loading
+        // thread wrote go up all the same, or a loading screen that stands still would keep them all in
+        // memory until it ends.
         ++c.check.emptyPresents;
         TellFirstFrame();
+        UploadPending();
         FramePacer::AfterSwap(window, vsync);
         return true;
     }

@@ -369,6 +369,25 @@ TEST_F(D3D7Pixels, ATextureFilledOnAnotherThreadIsUploadedAtTheNextPresent) {
     ExpectRgb(At(140, 100), {255, 255, 255});
 }
 
+// A frame that shows nothing new is not drawn again, but what the loading thread wrote goes up at its
+// present all the same and the stand-in gives up its copy.
+TEST_F(D3D7Pixels, ALevelWrittenOnAnotherThreadIsUploadedAtThePresentOfAnUnchangedFrame) {
+    T::SetDamageTracking(true);
+    for (int i = 0; i < 2; ++i) {
+        Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000);
+        Present();
+    }
+    const T::DamageCheck before = T::GetDamageCheck();
+    const int givenUp = T::TextureLevelsGivenUp();
+    std::thread loader([&] { Texture(2, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF}); });
+    loader.join();
+    EXPECT_EQ(T::TextureLevelsGivenUp(), givenUp);
+    Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000);
+    Present();
+    EXPECT_EQ(T::GetDamageCheck().emptyPresents, before.emptyPresents + 1);
+    EXPECT_EQ(T::TextureLevelsGivenUp(), givenUp + 1);
+}
+
 TEST_F(D3D7Pixels, VertexColoursModulateTheTextureAndEmptyStagesPassThrough) {
     IDirectDrawSurface7* texture = Texture(1, 1, {0xFF80FFFF});
     device->SetTexture(0, texture);
