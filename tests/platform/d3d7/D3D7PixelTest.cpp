@@ -144,6 +144,15 @@ protected:
         return {frame[i + 2], frame[i + 1], frame[i]};
     }
 
+    // Writes width x height texels, row by row, through a lock.
+    static void Write(IDirectDrawSurface7* surface, DWORD width, DWORD height, const std::uint32_t* argb) {
+        DDSURFACEDESC2 locked{};
+        ASSERT_EQ(surface->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr), DD_OK);
+        for (DWORD row = 0; row < height; ++row)
+            std::memcpy(static_cast<std::uint8_t*>(locked.lpSurface) + row * locked.lPitch, &argb[row * width], width * 4);
+        surface->Unlock(nullptr);
+    }
+
     IDirectDrawSurface7* Texture(DWORD width, DWORD height, const std::vector<std::uint32_t>& argb) {
         DDSURFACEDESC2 desc{};
         desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
@@ -155,11 +164,7 @@ protected:
         desc.ddsCaps.dwCaps = DDSCAPS_TEXTURE;
         IDirectDrawSurface7* texture = nullptr;
         EXPECT_EQ(dd->CreateSurface(&desc, &texture, nullptr), DD_OK);
-        DDSURFACEDESC2 locked{};
-        EXPECT_EQ(texture->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr), DD_OK);
-        for (DWORD row = 0; row < height; ++row)
-            std::memcpy(static_cast<std::uint8_t*>(locked.lpSurface) + row * locked.lPitch, &argb[row * width], width * 4);
-        texture->Unlock(nullptr);
+        if (texture) Write(texture, width, height, argb.data());
         textures.push_back(texture);
         return texture;
     }
@@ -174,11 +179,7 @@ protected:
         desc.ddsCaps = {DDSCAPS_TEXTURE | DDSCAPS_SYSTEMMEMORY, 0};
         IDirectDrawSurface7* staging = nullptr;
         ASSERT_EQ(dd->CreateSurface(&desc, &staging, nullptr), DD_OK);
-        DDSURFACEDESC2 locked{};
-        ASSERT_EQ(staging->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr), DD_OK);
-        for (DWORD row = 0; row < height; ++row)
-            std::memcpy(static_cast<std::uint8_t*>(locked.lpSurface) + row * locked.lPitch, &argb[row * width], width * 4);
-        staging->Unlock(nullptr);
+        Write(staging, width, height, argb);
         EXPECT_EQ(level->Blt(nullptr, staging, nullptr, DDBLT_WAIT, nullptr), DD_OK);
         staging->Release();
     }
@@ -416,14 +417,10 @@ TEST_F(D3D7Pixels, ATextureWrittenOnAnotherThreadWhileDrawsReadingItWaitLeavesTh
             Quad(-1, 1, 0, -1, 0.5f, 0xFFFFFFFF); // the left half
             if (write) {
                 std::thread loader([&] {
-                    if (uploaded) {
+                    if (uploaded)
                         FillByBlt(texture, 1, 1, &blue);
-                        return;
-                    }
-                    DDSURFACEDESC2 locked{};
-                    ASSERT_EQ(texture->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr), DD_OK);
-                    *static_cast<std::uint32_t*>(locked.lpSurface) = blue;
-                    texture->Unlock(nullptr);
+                    else
+                        Write(texture, 1, 1, &blue);
                 });
                 loader.join();
             }
