@@ -296,12 +296,14 @@ void LevelWritten(Surface* surface);
 // when content is wanted (false off the context's thread, where it cannot be read), else zeroed.
 bool RestoreMemory(Surface* surface, bool content);
 // A texture's contents are about to be written (any level; `top` is its first level): draws waiting for the
-// present that read it are drawn first, with what it holds now.
+// present that read it are drawn first, with what it holds now (off the context's thread, where nothing can
+// be drawn, at the next call on that thread, with what it held).
 void TextureWriting(Surface* top);
 // Surfaces were restored after a loss: whatever the back buffers held counts as gone.
 void TargetsLost();
 void ResetDamageCheck();
 D3D7Test::DamageCheck GetDamageCheck();
+int LevelsGivenUp();
 } // namespace Executor
 
 } // namespace Platform::D3D7Detail

@@ -108,6 +108,8 @@ DamageCheck GetDamageCheck();
 // Live objects, for leak checks.
 int LiveSurfaces();
 int LiveDirectDrawObjects();
+// Texture levels whose memory the stand-in gave up once OpenGL held them.
+int TextureLevelsGivenUp();
 
 // A hidden OpenGL-capable SDL window that needs no engine window record, for the stand-in's own tests;
 // its handle is accepted wherever a window handle is.

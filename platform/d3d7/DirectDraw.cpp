@@ -726,5 +726,10 @@ int LiveDirectDrawObjects() {
     return G().liveDirectDraws;
 }
 
+int TextureLevelsGivenUp() {
+    Guard guard(Mutex());
+    return Executor::LevelsGivenUp();
+}
+
 } // namespace D3D7Test
 } // namespace Platform

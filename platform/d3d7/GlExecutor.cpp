@@ -89,6 +89,13 @@ struct Context {
     std::vector<GLuint> deadTextures, deadFramebuffers, deadRenderbuffers;
     std::set<Surface*> droppedLevels; // texture levels whose CPU memory was given up after their upload
     std::set<Surface*> pendingUploads; // texture levels written off this context's thread, uploaded at Present
+    // Levels of textures that waiting draws read, written off this context's thread, with what each held
+    // before: the waiting draws are drawn with that at the next call on this thread (DrawForHeldLevels).
+    struct HeldLevel {
+        std::shared_ptr<SurfaceBytes> memory;
+        bool dropped = false, dirty = false;
+    };
+    std::map<Surface*, HeldLevel> heldLevels;
     Applied applied;
     // Damage tracking: the kept draws, the rectangle draws are confined to (clip, GL window coordinates),
     // the framebuffer draws go to instead of their target's (redirect), and two more framebuffers of the
@@ -196,6 +203,7 @@ void DestroyContext() {
     SDL_GL_MakeCurrent(c.window, c.gl);
     // The textures go with the context: what they alone hold comes back to the surfaces first.
     while (!c.droppedLevels.empty()) ReadBackLevel(*c.droppedLevels.begin());
+    c.heldLevels.clear(); // the draws that waited for them go with the tracker
     c.tracker.Reset();
     for (Context::Buffer* b : {&c.cache, &c.reference, &c.scaled}) {
         glDeleteFramebuffers(1, &b->framebuffer);
@@ -823,6 +831,7 @@ void ForgetSurface(Surface* surface) {
     if (c.lastPresented == surface) c.lastPresented = nullptr;
     c.droppedLevels.erase(surface);
     c.pendingUploads.erase(surface);
+    c.heldLevels.erase(surface);
     if (!c.gl || surface->glGeneration != c.generation) return;
     if (surface->glTexture) c.deadTextures.push_back(surface->glTexture);
     if (surface->glFramebuffer) c.deadFramebuffers.push_back(surface->glFramebuffer);
@@ -1173,9 +1182,44 @@ void CheckWindowImage(Surface* backBuffer) {
     if (!same) ++c.check.windowMismatches;
 }
 
+// Puts a held level's state in place and returns the one it replaces; the set of dropped levels follows.
+Context::HeldLevel PutLevel(Surface* s, Context::HeldLevel state) {
+    Context& c = Ctx();
+    Context::HeldLevel was{std::move(s->memory), s->memoryDropped, s->dirty};
+    s->memory = std::move(state.memory);
+    s->memoryDropped = state.dropped;
+    s->dirty = state.dirty;
+    if (s->memoryDropped)
+        c.droppedLevels.insert(s);
+    else
+        c.droppedLevels.erase(s);
+    return was;
+}
+
+// The draws that waited while another thread wrote textures they read are drawn with what the textures held
+// before (as they would have been drawn on this thread), then the levels take their new contents. Context
+// thread only; every entry point that may draw, upload or read back calls it first.
+void DrawForHeldLevels() {
+    Context& c = Ctx();
+    if (c.heldLevels.empty()) return;
+    std::map<Surface*, Context::HeldLevel> held;
+    held.swap(c.heldLevels);
+    std::vector<std::pair<Surface*, Context::HeldLevel>> written;
+    for (auto& [s, before] : held) {
+        if (s->memory == before.memory && s->memoryDropped == before.dropped && s->dirty == before.dirty) continue;
+        written.emplace_back(s, PutLevel(s, std::move(before)));
+    }
+    FlushPending();
+    for (auto& [s, now] : written) {
+        PutLevel(s, std::move(now));
+        if (s->dirty && !s->locked) c.pendingUploads.insert(s); // drawing the old contents uploaded them
+    }
+}
+
 bool Clear(const DrawState& device, DWORD flags, D3DCOLOR color, float z) {
     if (!OnContextThread()) return false;
     Context& c = Ctx();
+    DrawForHeldLevels();
     if (!Tracking()) {
         FlushPending();
         c.tracker.Reset();
@@ -1190,6 +1234,7 @@ bool Draw(const DrawState& device, D3DPRIMITIVETYPE type, DWORD vertexFormat, co
           const WORD* indices, DWORD indexCount) {
     if (!OnContextThread()) return false;
     Context& c = Ctx();
+    DrawForHeldLevels();
     if (!Tracking()) {
         FlushPending();
         c.tracker.Reset();
@@ -1204,7 +1249,17 @@ bool Draw(const DrawState& device, D3DPRIMITIVETYPE type, DWORD vertexFormat, co
 }
 
 void TextureWriting(Surface* top) {
-    if (OnContextThread() && Ctx().tracker.Uses(top)) FlushPending();
+    Context& c = Ctx();
+    if (OnContextThread()) {
+        DrawForHeldLevels();
+        if (c.tracker.Uses(top)) FlushPending();
+        return;
+    }
+    // Off the context thread the waiting draws cannot be drawn now: each level keeps what it holds for them
+    // (a write copies a block still held, see Surface::Writable).
+    if (!c.tracker.Uses(top)) return;
+    for (Surface* s = top; s; s = s->next)
+        c.heldLevels.try_emplace(s, Context::HeldLevel{s->memory, s->memoryDropped, s->dirty});
 }
 
 void TargetsLost() {
@@ -1217,11 +1272,14 @@ void ResetDamageCheck() { Ctx().check = {}; }
 
 D3D7Test::DamageCheck GetDamageCheck() { return Ctx().check; }
 
+int LevelsGivenUp() { return static_cast<int>(Ctx().droppedLevels.size()); }
+
 bool Present(Surface* backBuffer, HWND handle, bool vsync) {
     if (!OnContextThread()) return false;
     Context& c = Ctx();
     auto* window = handle ? static_cast<SDL_Window*>(SdlWindowOf(handle)) : c.window;
     if (window != c.window) return false;
+    DrawForHeldLevels();
     FlushDead();
     Shown shown;
     if (Tracking() || c.tracker.Count()) shown = RenderTracked(backBuffer);
@@ -1229,9 +1287,12 @@ bool Present(Surface* backBuffer, HWND handle, bool vsync) {
     if (windowDisturbed.exchange(false)) c.imageCurrent = false;
     const bool again = c.lastPresented == backBuffer && c.imageCurrent;
     if (again && !shown.all && shown.rects.empty()) {
-        // Nothing changed: nothing to draw or show, and the frame is paced as any other.
+        // Nothing changed: nothing to draw or show, and the frame is paced as any other. Levels the loading
+        // thread wrote go up all the same, or a loading screen that stands still would keep them all in
+        // memory until it ends.
         ++c.check.emptyPresents;
         TellFirstFrame();
+        UploadPending();
         FramePacer::AfterSwap(window, vsync);
         return true;
     }
@@ -1259,6 +1320,7 @@ bool Present(Surface* backBuffer, HWND handle, bool vsync) {
 bool ReadFrame(std::uint32_t& width, std::uint32_t& height, std::vector<std::uint8_t>& pixels) {
     Context& c = Ctx();
     if (!OnContextThread() || !c.lastPresented) return false;
+    DrawForHeldLevels();
     FlushPending(); // what the frame drew so far is in the back buffer, as without tracking
     Surface* source = c.lastPresented;
     if (!BindTarget(source)) return false;
@@ -1312,9 +1374,10 @@ bool ReadWindowImage(std::uint32_t& width, std::uint32_t& height, std::vector<st
 
 void LevelWritten(Surface* surface) {
     if (surface->kind != SurfaceKind::Texture || surface->locked || G().backend != D3D7Test::Backend::OpenGL) return;
-    if (OnContextThread())
+    if (OnContextThread()) {
+        DrawForHeldLevels();
         UploadWritten(surface);
-    else
+    } else
         Ctx().pendingUploads.insert(surface);
 }
 
@@ -1322,6 +1385,7 @@ bool RestoreMemory(Surface* surface, bool content) {
     if (!surface->memoryDropped) return true;
     if (content) {
         if (!OnContextThread()) return false;
+        DrawForHeldLevels();
         ReadBackLevel(surface);
         return true;
     }

@@ -29,6 +29,7 @@ void ExpectSameFrames(int frames)
     const T::DamageCheck check = T::GetDamageCheck();
     EXPECT_GE(check.frames, frames);
     EXPECT_EQ(check.mismatches, 0) << "of " << check.frames << " frames";
+    EXPECT_GT(check.windowFrames, 0); // a present that stops going through the window's image skips them
     EXPECT_EQ(check.windowMismatches, 0) << "of " << check.windowFrames << " window images";
     EXPECT_GT(check.partialPresents + check.emptyPresents, 0);
 }

@@ -144,6 +144,15 @@ protected:
         return {frame[i + 2], frame[i + 1], frame[i]};
     }
 
+    // Writes width x height texels, row by row, through a lock.
+    static void Write(IDirectDrawSurface7* surface, DWORD width, DWORD height, const std::uint32_t* argb) {
+        DDSURFACEDESC2 locked{};
+        ASSERT_EQ(surface->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr), DD_OK);
+        for (DWORD row = 0; row < height; ++row)
+            std::memcpy(static_cast<std::uint8_t*>(locked.lpSurface) + row * locked.lPitch, &argb[row * width], width * 4);
+        surface->Unlock(nullptr);
+    }
+
     IDirectDrawSurface7* Texture(DWORD width, DWORD height, const std::vector<std::uint32_t>& argb) {
         DDSURFACEDESC2 desc{};
         desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
@@ -155,13 +164,24 @@ protected:
         desc.ddsCaps.dwCaps = DDSCAPS_TEXTURE;
         IDirectDrawSurface7* texture = nullptr;
         EXPECT_EQ(dd->CreateSurface(&desc, &texture, nullptr), DD_OK);
-        DDSURFACEDESC2 locked{};
-        EXPECT_EQ(texture->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr), DD_OK);
-        for (DWORD row = 0; row < height; ++row)
-            std::memcpy(static_cast<std::uint8_t*>(locked.lpSurface) + row * locked.lPitch, &argb[row * width], width * 4);
-        texture->Unlock(nullptr);
+        if (texture) Write(texture, width, height, argb.data());
         textures.push_back(texture);
         return texture;
+    }
+
+    // Fills a texture level as the engine does: through a system-memory surface of its size and a Blt.
+    void FillByBlt(IDirectDrawSurface7* level, DWORD width, DWORD height, const std::uint32_t* argb) {
+        DDSURFACEDESC2 desc{};
+        ASSERT_EQ(level->GetSurfaceDesc(&desc), DD_OK);
+        desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
+        desc.dwWidth = width;
+        desc.dwHeight = height;
+        desc.ddsCaps = {DDSCAPS_TEXTURE | DDSCAPS_SYSTEMMEMORY, 0};
+        IDirectDrawSurface7* staging = nullptr;
+        ASSERT_EQ(dd->CreateSurface(&desc, &staging, nullptr), DD_OK);
+        Write(staging, width, height, argb);
+        EXPECT_EQ(level->Blt(nullptr, staging, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+        staging->Release();
     }
 
     HWND window = nullptr;
@@ -323,21 +343,7 @@ TEST_F(D3D7Pixels, ATextureIsUploadedAsWrittenAndLocksBackItsPixels) {
     level1->Release(); // the chain keeps it
     const std::uint32_t levelTexels[2][4] = {{0xFF00FFFF, 0xFF00FFFF, 0xFF00FFFF, 0xFF00FFFF}, {0xFFFFFF00}};
     IDirectDrawSurface7* levels[2] = {chain, level1};
-    for (DWORD level = 0; level < 2; ++level) {
-        const DWORD side = 2 >> level;
-        desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
-        desc.dwWidth = desc.dwHeight = side;
-        desc.ddsCaps.dwCaps = DDSCAPS_TEXTURE | DDSCAPS_SYSTEMMEMORY;
-        IDirectDrawSurface7* staging = nullptr;
-        ASSERT_EQ(dd->CreateSurface(&desc, &staging, nullptr), DD_OK);
-        ASSERT_EQ(staging->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr), DD_OK);
-        for (DWORD row = 0; row < side; ++row)
-            std::memcpy(static_cast<std::uint8_t*>(locked.lpSurface) + row * locked.lPitch,
-                        &levelTexels[level][row * side], side * 4);
-        staging->Unlock(nullptr);
-        EXPECT_EQ(levels[level]->Blt(nullptr, staging, nullptr, DDBLT_WAIT, nullptr), DD_OK);
-        staging->Release();
-    }
+    for (DWORD level = 0; level < 2; ++level) FillByBlt(levels[level], 2 >> level, 2 >> level, levelTexels[level]);
     ASSERT_EQ(level1->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr), DD_OK);
     EXPECT_EQ(std::memcmp(locked.lpSurface, levelTexels[1], 4), 0);
     level1->Unlock(nullptr);
@@ -367,6 +373,72 @@ TEST_F(D3D7Pixels, ATextureFilledOnAnotherThreadIsUploadedAtTheNextPresent) {
     DrawOverTheTarget(texture);
     ExpectRgb(At(20, 20), {255, 0, 0});
     ExpectRgb(At(140, 100), {255, 255, 255});
+}
+
+// A frame that shows nothing new is not drawn again, but what the loading thread wrote goes up at its
+// present all the same and the stand-in gives up its copy.
+TEST_F(D3D7Pixels, ALevelWrittenOnAnotherThreadIsUploadedAtThePresentOfAnUnchangedFrame) {
+    T::SetDamageTracking(true);
+    for (int i = 0; i < 2; ++i) {
+        Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000);
+        Present();
+    }
+    const T::DamageCheck before = T::GetDamageCheck();
+    const int givenUp = T::TextureLevelsGivenUp();
+    std::thread loader([&] { Texture(2, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF}); });
+    loader.join();
+    EXPECT_EQ(T::TextureLevelsGivenUp(), givenUp);
+    Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000);
+    Present();
+    EXPECT_EQ(T::GetDamageCheck().emptyPresents, before.emptyPresents + 1);
+    EXPECT_EQ(T::TextureLevelsGivenUp(), givenUp + 1);
+}
+
+// Any thread may write a texture. Draws that read it and wait for the present are drawn with what it held
+// when they were made, as the frame drawn whole shows them, and later draws with what was written: a texture
+// OpenGL holds, filled by a Blt (with the check drawing each frame whole beside it), and one the loading
+// thread made that waits for its upload, written through a lock.
+TEST_F(D3D7Pixels, ATextureWrittenOnAnotherThreadWhileDrawsReadingItWaitLeavesTheFrameDrawnWhole) {
+    const std::uint32_t red = 0xFFFF0000, blue = 0xFF0000FF;
+    for (const bool uploaded : {true, false}) {
+        SCOPED_TRACE(uploaded ? "uploaded" : "waiting for its upload");
+        T::SetDamageTracking(true);
+        T::SetDamageCheck(uploaded); // the check's own draws would upload the waiting texture
+        IDirectDrawSurface7* texture = nullptr;
+        if (uploaded) {
+            texture = Texture(1, 1, {red});
+        } else {
+            std::thread loader([&] { texture = Texture(1, 1, {red}); });
+            loader.join();
+        }
+        device->SetTexture(0, texture);
+        auto frame = [&](bool write) {
+            Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000);
+            Quad(-1, 1, 0, -1, 0.5f, 0xFFFFFFFF); // the left half
+            if (write) {
+                std::thread loader([&] {
+                    if (uploaded)
+                        FillByBlt(texture, 1, 1, &blue);
+                    else
+                        Write(texture, 1, 1, &blue);
+                });
+                loader.join();
+            }
+            Quad(0, 1, 1, -1, 0.5f, 0xFFFFFFFF); // the right half
+            Present();
+        };
+        frame(true);
+        ExpectRgb(At(40, 60), {255, 0, 0});
+        ExpectRgb(At(120, 60), {0, 0, 255});
+        frame(false);
+        ExpectRgb(At(40, 60), {0, 0, 255});
+        const T::DamageCheck check = T::GetDamageCheck();
+        EXPECT_EQ(check.frames, uploaded ? 2 : 0);
+        EXPECT_EQ(check.mismatches, 0);
+        EXPECT_EQ(check.windowMismatches, 0);
+        T::SetDamageCheck(false);
+        device->SetTexture(0, nullptr);
+    }
 }
 
 TEST_F(D3D7Pixels, VertexColoursModulateTheTextureAndEmptyStagesPassThrough) {
