@@ -407,10 +407,7 @@ std::optional<BoardPoint> BasketProgress::BasketPosition(BasketHandle handle) co
     const Basket* basket = Find(handle);
     if (!basket)
         return std::nullopt;
-    if (!basket->GetBody())
-        return basket->position;
-    const auto centre = P::Box(basket->GetBody()).centre;
-    return BoardPoint{centre.x, centre.y};
+    return basket->position;
 }
 
 float BasketProgress::TextWidth(const std::u16string& text) const

@@ -104,7 +104,8 @@ public:
     float BasketDepth(BasketHandle basket) const override;
     unsigned BasketsSpawned() const override { return basketsSpawned; }
     unsigned CountOffBoardFlight() override { return ++offBoardFlights; }
-    // Where a chip flying to the basket aims: the centre of its body; nothing once it is gone.
+    // Where a chip flying to the basket aims: its position (x 48 or 752 by its side and its height on the
+    // conveyor, or its place); nothing once it is gone.
     std::optional<BoardPoint> BasketPosition(BasketHandle basket) const override;
     // A flying chip of `kind` landed in the basket; the last one fills and scores it, even while the basket
     // leaves. Nothing for a basket that is gone or already filled.

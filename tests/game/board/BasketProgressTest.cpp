@@ -390,6 +390,31 @@ TEST_F(BasketProgressTest, ALeavingBasketStillCountsItsChipsAndTheLastFillsIt)
     EXPECT_FALSE(basket.IsLeavingNearPlace()); // filled on its way out, it flies on
 }
 
+// A chip flies to where the basket stands (its side's x, its height on the conveyor or its place), not to
+// the centre of its body, which lies 30 units higher in these models.
+TEST_F(BasketProgressTest, AFlyingChipAimsAtTheBasketsPosition)
+{
+    struct Case {
+        LevelKind kind;
+        float x;
+        float placeY; // 0: on a conveyor
+    };
+    for (const Case& k : {Case{LevelKind::Conveyor, 48.0f, 0.0f}, Case{LevelKind::TwoConveyors, 752.0f, 0.0f},
+                          Case{LevelKind::Places, 48.0f, 388.0f}, Case{LevelKind::TwoColumns, 752.0f, 388.0f}}) {
+        BasketProgress& p = Make(k.kind);
+        p.firstBasketDelay = 0.0f;
+        Run(20);
+        ASSERT_FALSE(p.GetBaskets().empty());
+        const BasketProgress::Entry& e = p.GetBaskets()[0];
+        const float y = k.placeY != 0.0f ? k.placeY : e.basket->ConveyorY();
+        EXPECT_GT(y, Basket::conveyorStartY) << static_cast<int>(k.kind);
+        const auto at = p.BasketPosition(e.handle);
+        ASSERT_TRUE(at);
+        EXPECT_FLOAT_EQ(at->x, k.x) << static_cast<int>(k.kind);
+        EXPECT_FLOAT_EQ(at->y, y) << static_cast<int>(k.kind);
+    }
+}
+
 TEST_F(BasketProgressTest, HandlesOfDeletedBasketsFindNothing)
 {
     BasketProgress& p = Make(LevelKind::Conveyor);
