@@ -139,7 +139,7 @@ void BasketProgress::UpdateClock(float dt, bool hold)
             a.time = static_cast<float>(a.frameCount == 0 ? 0 : a.frameCount - 1) * clock.ElapsedFraction();
         }
     }
-    clock.UpdateWarning(dt, context.goal.done);
+    clock.UpdateWarning(dt);
     P::SetColour(clockModels[0], clock.warningColour);
 }
 

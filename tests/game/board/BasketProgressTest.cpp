@@ -517,6 +517,34 @@ TEST_F(BasketProgressTest, ClockCountsDownOnlyWhileItMayAndFailsAtZero)
     EXPECT_TRUE(progress->AfterBonusDone());
 }
 
+// The looped warning goes on through the goal and the after-bonus (a goal done before it first sounds
+// does not keep it quiet); a lost life's reset and the level's end stop it.
+TEST_F(BasketProgressTest, TheTimeWarningLoopsUntilResetOrTheEndOfTheLevel)
+{
+    const std::string stop = SoundRecorder::Stop(SoundId::TimeIsEnding);
+    for (const bool goalFirst : {false, true}) {
+        sounds.calls.clear();
+        level.levelTime = goalFirst ? 10.0f : 20.1f;
+        BasketProgress& p = Make(LevelKind::Points);
+        if (goalFirst)
+            goal->Add(5);
+        Run(10);
+        EXPECT_EQ(sounds.Plays(SoundId::TimeIsEnding), 1) << goalFirst;
+        goal->Add(5);
+        Run(10);
+        p.StartAfterBonus();
+        for (int i = 0; i < 500 && !p.AfterBonusDone(); ++i)
+            Run(1);
+        ASSERT_TRUE(p.AfterBonusDone());
+        Run(10);
+        EXPECT_EQ(sounds.Count(stop), 0) << goalFirst;
+        p.Reset();
+        EXPECT_EQ(sounds.Count(stop), 1) << goalFirst;
+        progress.reset();
+        EXPECT_EQ(sounds.Count(stop), 2) << goalFirst;
+    }
+}
+
 TEST_F(BasketProgressTest, ExtraBasketBonusCountsEveryBasketAndEndsWhenOneLeavesMidway)
 {
     stage.spawnInterval = 0.1f;
