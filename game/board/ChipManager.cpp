@@ -210,14 +210,15 @@ bool ChipManager::HornLooping() const
     return horn ? P::IsLooping(horn.get(), 1) : ChipManagerLogic::HornLooping();
 }
 
-void ChipManager::StopHornLoop()
+void ChipManager::StopHornLoop(bool atOnce)
 {
     if (!horn || !horn->animationControl) {
-        ChipManagerLogic::StopHornLoop();
+        ChipManagerLogic::StopHornLoop(atOnce);
         return;
     }
     horn->animationControl->loop = 0;
-    horn->animationControl->speed = hornStopSpeed;
+    if (atOnce)
+        horn->animationControl->speed = hornStopSpeed;
 }
 
 void ChipManager::UpdateHints(float dt)

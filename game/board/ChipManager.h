@@ -75,7 +75,7 @@ public:
     static constexpr float overBasket = 0.005f;
     static constexpr float trailBehind = 0.01f;
     static constexpr float overHorn = 0.02f;
-    static constexpr float hornStopSpeed = 1000.0f; // a stopped blowing loop runs out at once
+    static constexpr float hornStopSpeed = 1000.0f; // a blowing loop stopped at once runs out at this speed
 
     // Trails by TrailKind (ice, bomb, horn, simple); null entries leave a chip without trail.
     using TrailPrototypes = std::array<const VantoranEngine::ParticleSystem*, 4>;
@@ -128,7 +128,7 @@ public:
     void StartHornAnimation(int animation, bool loop) override;
     bool HornAnimationEnded(int animation) const override;
     bool HornLooping() const override;
-    void StopHornLoop() override;
+    void StopHornLoop(bool atOnce) override;
 
     BoardPoint cursor;
     std::unique_ptr<Chip> hintA;

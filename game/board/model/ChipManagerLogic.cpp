@@ -153,9 +153,12 @@ void ChipManagerLogic::RunHorn(float dt)
             hornTarget = hornBaskets->HornTarget();
     }
     if (HornLooping()) {
-        const int kind = hornTarget ? hornBaskets->PickWantedKind(*hornTarget) : -1;
-        if (kind < 0) {
-            StopHornLoop();
+        const bool noBasket = !hornTarget || hornBaskets->IsLeaving(*hornTarget);
+        const int kind = noBasket ? -1 : hornBaskets->PickWantedKind(*hornTarget);
+        if (noBasket) {
+            StopHornLoop(true); // no basket, or a leaving one: the horn goes at once
+        } else if (kind < 0) {
+            StopHornLoop(false); // the basket wants nothing more: the loop runs out
         } else if (hornTimer >= 0.0f) {
             hornTimer -= dt;
         } else {
@@ -180,6 +183,12 @@ void ChipManagerLogic::StartHornAnimation(int animation, bool loop)
     hornAnimation = animation;
     // Without a model only the loop lasts.
     hornPlaying = loop;
+}
+
+void ChipManagerLogic::StopHornLoop(bool)
+{
+    // Without a model there is nothing left of the loop to run out.
+    hornPlaying = false;
 }
 
 void ChipManagerLogic::StartDoublingAll()

@@ -440,7 +440,9 @@ TEST_F(BasketProgressTest, HandlesOfDeletedBasketsFindNothing)
     EXPECT_EQ(p.PickWantedKind(old), -1);
 }
 
-TEST_F(BasketProgressTest, HornDropsAStoredTargetThatLeftOrWantsNothingMore)
+// The stored target is kept while it wants nothing more and while it leaves (the horn blowing for it
+// then ends); only once its basket is deleted does the next basket that wants flowers become the target.
+TEST_F(BasketProgressTest, HornKeepsItsStoredTargetUntilItsBasketIsDeleted)
 {
     stage.spawnInterval = 0.1f;
     stage.startSpeed = stage.endSpeed = 200.0f;
@@ -452,15 +454,29 @@ TEST_F(BasketProgressTest, HornDropsAStoredTargetThatLeftOrWantsNothingMore)
     const auto first = p.GetHornTarget();
     ASSERT_TRUE(first);
     EXPECT_EQ(first->id, p.GetBaskets()[0].handle.id);
-    const int kind = p.PickWantedKind(*first);
-    EXPECT_GE(kind, 0);
+    EXPECT_GE(p.PickWantedKind(*first), 0);
     const auto order = p.GetBaskets()[0].basket->order;
     for (const auto& entry : order)
         for (int i = 0; i < entry.toSend; ++i)
             p.FindBasketFor(static_cast<unsigned>(entry.flowerKind));
-    const auto next = p.GetHornTarget(); // the first has every chip it needs on the way
+    const auto same = [&](const std::optional<BasketHandle>& h) {
+        return h && h->id == first->id && h->generation == first->generation;
+    };
+    EXPECT_TRUE(same(p.GetHornTarget())); // every chip it needs is on the way
+    EXPECT_EQ(p.PickWantedKind(*first), -1);
+    EXPECT_FALSE(p.IsLeaving(BasketProgress::Pack(*first)));
+
+    p.GetBaskets()[0].basket->FlyAway(false);
+    EXPECT_TRUE(same(p.GetHornTarget()));
+    EXPECT_TRUE(p.IsLeaving(BasketProgress::Pack(*first)));
+    for (int i = 0; i < 500 && p.Find(*first); ++i)
+        Run(1);
+    ASSERT_FALSE(p.Find(*first));
+    EXPECT_TRUE(p.IsLeaving(BasketProgress::Pack(*first))); // gone
+    const auto next = p.GetHornTarget();
     ASSERT_TRUE(next);
     EXPECT_NE(next->id, first->id);
+    EXPECT_GE(p.PickWantedKind(*next), 0);
 }
 
 TEST_F(BasketProgressTest, AConveyorEndFailsTheLevelOrInRelaxModeSendsTheBasketAway)
@@ -671,8 +687,14 @@ TEST_F(BasketProgressTest, AChipFlyingToABasketThatLeavesOrIsGoneFillsNoOrder)
     }
 }
 
-TEST_F(BasketProgressTest, TheHornWaitsForAnOpenEntryThenSendsItsFlowersToThatBasket)
+// One horn fills one basket: it waits for an open entry, blows for that basket until it wants nothing
+// more and then goes, though the next basket wants flowers; a second horn while that basket still stands
+// finds it wanting nothing (or leaving) and goes without a flower.
+TEST_F(BasketProgressTest, TheHornWaitsForAnOpenEntryThenFillsThatBasketOnly)
 {
+    stage.spawnInterval = 0.1f;
+    stage.startSpeed = stage.endSpeed = 200.0f;
+    settings.hornFlowerInterval = 0.05f;
     BasketProgress& p = Make(LevelKind::Conveyor);
     p.firstBasketDelay = 0.0f;
     Run(1);
@@ -682,8 +704,12 @@ TEST_F(BasketProgressTest, TheHornWaitsForAnOpenEntryThenSendsItsFlowersToThatBa
     manager.Update(dt); // the basket's entries have not opened yet
     EXPECT_TRUE(powerups.hornPending);
     EXPECT_FALSE(manager.HornShown());
+    Run(60);
+    ASSERT_GE(p.GetBaskets().size(), 2u);
     OpenAll();
     const Basket& basket = *p.GetBaskets()[0].basket;
+    const Basket& next = *p.GetBaskets()[1].basket;
+    const auto nextOrder = next.order;
     for (int i = 0; i < 3 && manager.chips.empty(); ++i)
         manager.Update(dt);
     EXPECT_FALSE(powerups.hornPending);
@@ -694,4 +720,26 @@ TEST_F(BasketProgressTest, TheHornWaitsForAnOpenEntryThenSendsItsFlowersToThatBa
     const auto wanted = std::find_if(basket.order.begin(), basket.order.end(),
                                      [&](const auto& e) { return e.flowerKind == static_cast<int>(flower.flowerKind); });
     ASSERT_NE(wanted, basket.order.end());
+
+    const auto nextUntouched = [&] {
+        for (size_t i = 0; i < nextOrder.size(); ++i)
+            if (next.order[i].toSend != nextOrder[i].toSend)
+                return false;
+        return true;
+    };
+    for (int i = 0; i < 1000 && manager.HornShown(); ++i)
+        manager.Update(dt);
+    EXPECT_FALSE(manager.HornShown());
+    EXPECT_FALSE(basket.HasChipsToSend());
+    EXPECT_TRUE(nextUntouched());
+
+    const unsigned made = manager.creationCount;
+    powerups.hornPending = true;
+    manager.Update(dt);
+    EXPECT_FALSE(powerups.hornPending); // it came out for the stored basket
+    for (int i = 0; i < 100 && manager.HornShown(); ++i)
+        manager.Update(dt);
+    EXPECT_FALSE(manager.HornShown());
+    EXPECT_EQ(manager.creationCount, made);
+    EXPECT_TRUE(nextUntouched());
 }
