@@ -179,7 +179,6 @@ void ChipManager::ShowHorn(bool shown)
     if (!hornParticles)
         return;
     if (shown) {
-        FollowHorn();
         hornParticles->emissionTime = 0.0f;
         hornParticles->emissionAccumulator = 0.0f;
         hornParticles->lastKey = -1;
@@ -377,7 +376,9 @@ void ChipManager::FollowHorn()
 {
     if (!horn || !hornParticles)
         return;
-    const VantoranEngine::BoundingBox box = P::Box(horn.get());
+    // The horn's model moves when the engine updates it, after the particles have emitted: they go
+    // where this frame's update will put it, not where the last one left it.
+    const VantoranEngine::BoundingBox box = P::NextBox(horn.get());
     hornParticles->position = {box.centre.x, box.centre.y, 0.0f};
 }
 

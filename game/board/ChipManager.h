@@ -15,7 +15,8 @@
 // - A frozen chip that is collected stays where it is at its board depth: its ice cubes play their break
 //   and the ice trail starts at the chip, 0.01 under the depth its flight would have had. That flight is
 //   planned but never run, so it still makes a flight's random draws and off-board count.
-// - The horn's particles follow the horn's box centre while the horn is shown.
+// - The horn's particles follow the horn's box centre while the horn is shown, where the engine draws
+//   the horn in the same frame.
 // - `cursor` is the mouse in board units; the level sets it each frame before Update.
 // - Built from the level's parts (ChipManagerParts), the manager makes its chips' models from the global
 //   bundle's prototypes and keeps them in line with the chips (FollowModels, after the board's frame); the

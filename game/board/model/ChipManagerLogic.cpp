@@ -144,7 +144,6 @@ void ChipManagerLogic::RunHorn(float dt)
     }
     if (!HornShown())
         return;
-    FollowHorn();
     if (hornTarget && (!hornBaskets || hornBaskets->HornTarget() != hornTarget))
         hornTarget.reset();
     if (HornAnimationEnded(0)) {
@@ -176,6 +175,8 @@ void ChipManagerLogic::RunHorn(float dt)
     }
     if (HornAnimationEnded(2))
         ShowHorn(false);
+    if (HornShown())
+        FollowHorn();
 }
 
 void ChipManagerLogic::StartHornAnimation(int animation, bool loop)

@@ -203,7 +203,8 @@ protected:
     // Collection of a frozen chip: it is frozen no more (the frozen-on-board count goes down) and its ice
     // breaks where the chip stays.
     virtual void ThawIce(ChipLogic& chip);
-    // Once per frame while the horn is shown: whatever goes with the horn follows it.
+    // Once per frame while the horn is shown, after its animation has been chosen: whatever goes with the
+    // horn follows it.
     virtual void FollowHorn() {}
     // Collection: the scissors count the chip towards their next pair.
     virtual void CountForScissors(ChipLogic& chip);

@@ -7,6 +7,7 @@
 #include "game/bundle/ModelPlayer.h"
 #include "tests/game/board/BoardEngineFixture.h"
 
+#include "engine/core/TimerManager.h"
 #include "engine/render/AnimationControl.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelManager.h"
@@ -82,13 +83,15 @@ protected:
         return chip;
     }
 
-    // One frame as the level runs it: the rules, then the models, then the engine draws.
+    // One frame as the game runs it: the engine's frame start (at a frame time of dt), the rules, the
+    // models, then the engine draws.
     void Step()
     {
+        engine->Update();
+        engine->timerManager->frameTime = dt;
         chips->Update(dt);
         chips->UpdateHints(dt);
         chips->FollowModels();
-        engine->Update();
         engine->EndFrame();
     }
 
@@ -175,24 +178,21 @@ TEST_F(ChipManagerDisplayTest, TheHornsParticlesGoWithTheHornWhileItIsShown)
     chips->SetHornBaskets(&basket);
     powerups->hornPending = true;
 
-    // From its entry off the screen to its rest at its mouth's place, the particles are where the horn is.
+    // From its entry off the screen to its rest at its mouth's place, the particles are where the horn is
+    // drawn in the same frame.
     std::vector<VantoranEngine::Vector3> places;
     for (int i = 0; i < 300 && !chips->HornLooping(); ++i) {
-        chips->Update(dt);
+        Step();
         if (chips->HornShown()) {
             const VantoranEngine::BoundingBox box = P::Box(horn);
             EXPECT_FLOAT_EQ(particles->position.x, box.centre.x) << i;
             EXPECT_FLOAT_EQ(particles->position.y, box.centre.y) << i;
             places.push_back(particles->position);
         }
-        chips->UpdateHints(dt);
-        chips->FollowModels();
-        engine->Update();
-        engine->EndFrame();
     }
     ASSERT_TRUE(chips->HornLooping());
     ASSERT_GE(places.size(), 2u);
-    chips->Update(dt);
+    Step();
     const VantoranEngine::Vector3 rest = particles->position;
     EXPECT_GT(rest.x, 0.0f);
     EXPECT_LT(rest.x, 800.0f);
