@@ -139,7 +139,7 @@ void BasketProgress::UpdateClock(float dt, bool hold)
             a.time = static_cast<float>(a.frameCount == 0 ? 0 : a.frameCount - 1) * clock.ElapsedFraction();
         }
     }
-    clock.UpdateWarning(dt, context.goal.done);
+    clock.UpdateWarning(dt);
     P::SetColour(clockModels[0], clock.warningColour);
 }
 
@@ -407,10 +407,7 @@ std::optional<BoardPoint> BasketProgress::BasketPosition(BasketHandle handle) co
     const Basket* basket = Find(handle);
     if (!basket)
         return std::nullopt;
-    if (!basket->GetBody())
-        return basket->position;
-    const auto centre = P::Box(basket->GetBody()).centre;
-    return BoardPoint{centre.x, centre.y};
+    return basket->position;
 }
 
 float BasketProgress::TextWidth(const std::u16string& text) const
@@ -494,12 +491,8 @@ bool WantsHornFlowers(const Basket& basket)
 
 std::optional<BasketHandle> BasketProgress::GetHornTarget()
 {
-    if (hornTarget) {
-        const Basket* stored = Find(*hornTarget);
-        // A target that left or has every chip it needs on the way would waste the horn.
-        if (!stored || !WantsHornFlowers(*stored))
-            hornTarget.reset();
-    }
+    // The stored target stays until its basket is deleted, even when it leaves or wants nothing more:
+    // the horn blowing for it then ends instead of going on to another basket.
     if (hornTarget)
         return hornTarget;
     for (const Entry& entry : baskets)
@@ -527,6 +520,12 @@ std::optional<uint64_t> BasketProgress::HornTarget()
 int BasketProgress::PickWantedKind(uint64_t target)
 {
     return static_cast<const BasketProgress&>(*this).PickWantedKind(Unpack(target));
+}
+
+bool BasketProgress::IsLeaving(uint64_t target)
+{
+    const Basket* basket = Find(Unpack(target));
+    return !basket || basket->leaving;
 }
 
 void BasketProgress::StartAfterBonus()

@@ -18,7 +18,9 @@
 // - The level reads HasFailed, not `failed`: a goal completed in the frame of a failure wins.
 // - The end sequence's extra-basket bonus counts baskets by a flag and is done when every basket present
 //   is counted, so baskets that leave during it never stall it.
-// - The horn is offered only a basket that is not leaving and has an open entry with chips to send.
+// - The horn keeps the basket it was given until that basket is deleted; a new one is only a basket that
+//   is not leaving and has an open entry with chips to send (a flower of a kind whose entry has not
+//   opened would find no basket and fly off the board).
 // - Times are seconds of frame time; random draws (shared generator) only in spawning and the horn.
 
 #include "framework/LevelInfo.h"
@@ -104,7 +106,8 @@ public:
     float BasketDepth(BasketHandle basket) const override;
     unsigned BasketsSpawned() const override { return basketsSpawned; }
     unsigned CountOffBoardFlight() override { return ++offBoardFlights; }
-    // Where a chip flying to the basket aims: the centre of its body; nothing once it is gone.
+    // Where a chip flying to the basket aims: its position (x 48 or 752 by its side and its height on the
+    // conveyor, or its place); nothing once it is gone.
     std::optional<BoardPoint> BasketPosition(BasketHandle basket) const override;
     // A flying chip of `kind` landed in the basket; the last one fills and scores it, even while the basket
     // leaves. Nothing for a basket that is gone or already filled.
@@ -114,13 +117,15 @@ public:
     void MarkUntouchedBaskets();
     void ClearUntouchedMarks();
 
-    // The basket the horn fills: the stored one while it still wants chips, else the first that does.
+    // The basket the horn fills: the stored one until its basket is deleted, else the first that is not
+    // leaving and has an open entry with chips to send, which is then stored.
     std::optional<BasketHandle> GetHornTarget();
     // A kind the basket still wants (for the horn), -1 when none or when it is leaving or gone.
     int PickWantedKind(BasketHandle basket) const;
     // The horn's view: a handle as one number (slot and generation).
     std::optional<uint64_t> HornTarget() override;
     int PickWantedKind(uint64_t target) override;
+    bool IsLeaving(uint64_t target) override;
     static uint64_t Pack(BasketHandle basket) { return (uint64_t{basket.id} << 32) | basket.generation; }
     static BasketHandle Unpack(uint64_t target)
     {

@@ -179,7 +179,6 @@ void ChipManager::ShowHorn(bool shown)
     if (!hornParticles)
         return;
     if (shown) {
-        FollowHorn();
         hornParticles->emissionTime = 0.0f;
         hornParticles->emissionAccumulator = 0.0f;
         hornParticles->lastKey = -1;
@@ -210,14 +209,15 @@ bool ChipManager::HornLooping() const
     return horn ? P::IsLooping(horn.get(), 1) : ChipManagerLogic::HornLooping();
 }
 
-void ChipManager::StopHornLoop()
+void ChipManager::StopHornLoop(bool atOnce)
 {
     if (!horn || !horn->animationControl) {
-        ChipManagerLogic::StopHornLoop();
+        ChipManagerLogic::StopHornLoop(atOnce);
         return;
     }
     horn->animationControl->loop = 0;
-    horn->animationControl->speed = hornStopSpeed;
+    if (atOnce)
+        horn->animationControl->speed = hornStopSpeed;
 }
 
 void ChipManager::UpdateHints(float dt)
@@ -376,7 +376,9 @@ void ChipManager::FollowHorn()
 {
     if (!horn || !hornParticles)
         return;
-    const VantoranEngine::BoundingBox box = P::Box(horn.get());
+    // The horn's model moves when the engine updates it, after the particles have emitted: they go
+    // where this frame's update will put it, not where the last one left it.
+    const VantoranEngine::BoundingBox box = P::NextBox(horn.get());
     hornParticles->position = {box.centre.x, box.centre.y, 0.0f};
 }
 

@@ -15,7 +15,8 @@
 // - A frozen chip that is collected stays where it is at its board depth: its ice cubes play their break
 //   and the ice trail starts at the chip, 0.01 under the depth its flight would have had. That flight is
 //   planned but never run, so it still makes a flight's random draws and off-board count.
-// - The horn's particles follow the horn's box centre while the horn is shown.
+// - The horn's particles follow the horn's box centre while the horn is shown, where the engine draws
+//   the horn in the same frame.
 // - `cursor` is the mouse in board units; the level sets it each frame before Update.
 // - Built from the level's parts (ChipManagerParts), the manager makes its chips' models from the global
 //   bundle's prototypes and keeps them in line with the chips (FollowModels, after the board's frame); the
@@ -75,7 +76,7 @@ public:
     static constexpr float overBasket = 0.005f;
     static constexpr float trailBehind = 0.01f;
     static constexpr float overHorn = 0.02f;
-    static constexpr float hornStopSpeed = 1000.0f; // a stopped blowing loop runs out at once
+    static constexpr float hornStopSpeed = 1000.0f; // a blowing loop stopped at once runs out at this speed
 
     // Trails by TrailKind (ice, bomb, horn, simple); null entries leave a chip without trail.
     using TrailPrototypes = std::array<const VantoranEngine::ParticleSystem*, 4>;
@@ -128,7 +129,7 @@ public:
     void StartHornAnimation(int animation, bool loop) override;
     bool HornAnimationEnded(int animation) const override;
     bool HornLooping() const override;
-    void StopHornLoop() override;
+    void StopHornLoop(bool atOnce) override;
 
     BoardPoint cursor;
     std::unique_ptr<Chip> hintA;

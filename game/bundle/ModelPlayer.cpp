@@ -172,4 +172,23 @@ VantoranEngine::BoundingBox ModelPlayer::Box(const Model* model)
     return model ? model->boundingBox : VantoranEngine::BoundingBox{};
 }
 
+VantoranEngine::BoundingBox ModelPlayer::NextBox(const Model* model)
+{
+    using VantoranEngine::ModelFlag::active;
+    using VantoranEngine::ModelFlag::morphFrames;
+    if (!model || !model->animationControl || (model->flags & (active | morphFrames)) != (active | morphFrames) ||
+        model->frameBoxes.empty())
+        return Box(model);
+    // The same step and blend the model pass makes, on a copy of the player.
+    VantoranEngine::AnimationControl next(*model->animationControl);
+    next.Update();
+    const size_t last = model->frameBoxes.size() - 1;
+    VantoranEngine::BoundingBox box;
+    VantoranEngine::LerpBoundingBox(box, model->frameBoxes[std::min<size_t>(next.currentFrame, last)],
+                                    model->frameBoxes[std::min<size_t>(next.nextFrame, last)], next.blend);
+    VantoranEngine::MultiplyMatrices(box.transform, model->worldMatrix, box.transform);
+    box.Update(true);
+    return box;
+}
+
 } // namespace Petalwork

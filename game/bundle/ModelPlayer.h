@@ -60,6 +60,9 @@ public:
     static void SetPosition(VantoranEngine::Model* model, float fraction);
     // The model's world box; an empty box at the origin without a model.
     static VantoranEngine::BoundingBox Box(const VantoranEngine::Model* model);
+    // The world box a vertex-animated model will have once the engine's model pass of this frame has
+    // stepped its animation by the frame time; the current box of any other model, and of a hidden one.
+    static VantoranEngine::BoundingBox NextBox(const VantoranEngine::Model* model);
 };
 
 } // namespace Petalwork

@@ -144,7 +144,6 @@ void ChipManagerLogic::RunHorn(float dt)
     }
     if (!HornShown())
         return;
-    FollowHorn();
     if (hornTarget && (!hornBaskets || hornBaskets->HornTarget() != hornTarget))
         hornTarget.reset();
     if (HornAnimationEnded(0)) {
@@ -153,9 +152,12 @@ void ChipManagerLogic::RunHorn(float dt)
             hornTarget = hornBaskets->HornTarget();
     }
     if (HornLooping()) {
-        const int kind = hornTarget ? hornBaskets->PickWantedKind(*hornTarget) : -1;
-        if (kind < 0) {
-            StopHornLoop();
+        const bool noBasket = !hornTarget || hornBaskets->IsLeaving(*hornTarget);
+        const int kind = noBasket ? -1 : hornBaskets->PickWantedKind(*hornTarget);
+        if (noBasket) {
+            StopHornLoop(true); // no basket, or a leaving one: the horn goes at once
+        } else if (kind < 0) {
+            StopHornLoop(false); // the basket wants nothing more: the loop runs out
         } else if (hornTimer >= 0.0f) {
             hornTimer -= dt;
         } else {
@@ -173,6 +175,8 @@ void ChipManagerLogic::RunHorn(float dt)
     }
     if (HornAnimationEnded(2))
         ShowHorn(false);
+    if (HornShown())
+        FollowHorn();
 }
 
 void ChipManagerLogic::StartHornAnimation(int animation, bool loop)
@@ -180,6 +184,12 @@ void ChipManagerLogic::StartHornAnimation(int animation, bool loop)
     hornAnimation = animation;
     // Without a model only the loop lasts.
     hornPlaying = loop;
+}
+
+void ChipManagerLogic::StopHornLoop(bool)
+{
+    // Without a model there is nothing left of the loop to run out.
+    hornPlaying = false;
 }
 
 void ChipManagerLogic::StartDoublingAll()

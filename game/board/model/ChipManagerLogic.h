@@ -21,7 +21,9 @@
 // - Chips appended while a loop over the list runs (double-chip copies) are skipped by that loop.
 // - The horn waits, pending, until a basket wants flowers; activated while out, it is dropped. While
 //   it blows it sends a flower of a wanted kind one frame after it found its basket and then every
-//   horn interval plus a frame, until the basket wants nothing more, leaves or changes.
+//   horn interval plus a frame, until the basket wants nothing more, leaves or changes. A basket that
+//   wants nothing more lets the blowing loop run out; without a basket, or with a leaving one, the
+//   loop ends at once.
 
 #include "game/board/model/BoardTypes.h"
 #include "game/board/model/ChipLogic.h"
@@ -79,6 +81,8 @@ public:
         virtual std::optional<uint64_t> HornTarget() = 0;
         // A kind the basket still wants sent, or -1 (also when it is leaving or gone).
         virtual int PickWantedKind(uint64_t target) = 0;
+        // The basket is flying away, or gone.
+        virtual bool IsLeaving(uint64_t target) = 0;
     };
 
     // What the end of the repair whirl asks of the cell manager: resolve the board as after a swap.
@@ -149,8 +153,8 @@ public:
     virtual void StartHornAnimation(int animation, bool loop);
     virtual bool HornAnimationEnded(int animation) const { return hornAnimation == animation && !hornPlaying; }
     virtual bool HornLooping() const { return hornAnimation == 1 && hornPlaying; }
-    // Stops the blowing loop at once.
-    virtual void StopHornLoop() { hornPlaying = false; }
+    // Stops the blowing loop: it runs out at the horn's own speed, or, `atOnce`, ends at once.
+    virtual void StopHornLoop(bool atOnce);
 
     GameFramework::ScoreKeeper& Score() { return score; }
     void SetHornBaskets(HornBaskets* baskets) { hornBaskets = baskets; }
@@ -199,7 +203,8 @@ protected:
     // Collection of a frozen chip: it is frozen no more (the frozen-on-board count goes down) and its ice
     // breaks where the chip stays.
     virtual void ThawIce(ChipLogic& chip);
-    // Once per frame while the horn is shown: whatever goes with the horn follows it.
+    // Once per frame while the horn is shown, after its animation has been chosen: whatever goes with the
+    // horn follows it.
     virtual void FollowHorn() {}
     // Collection: the scissors count the chip towards their next pair.
     virtual void CountForScissors(ChipLogic& chip);

@@ -33,7 +33,6 @@ void LevelClock::StartAfterBonus()
     // Without a clock there is no time to count: the looping count sound must not start.
     if (!hasClock || afterBonusRunning)
         return;
-    StopWarningSound();
     afterBonusRunning = true;
     // The tally spends the clock itself, so its hands sweep on to the end while the points count up.
     timeLeft = std::trunc(timeLeft);
@@ -61,18 +60,13 @@ void LevelClock::UpdateAfterBonus(float dt)
     }
 }
 
-void LevelClock::UpdateWarning(float dt, bool goalDone)
+void LevelClock::UpdateWarning(float dt)
 {
-    if (goalDone)
-        StopWarningSound();
     if (!(timeLeft < warningTime) || afterBonusRunning)
         return;
     if (!warningPlayed) {
         warningPlayed = true;
-        if (!goalDone) {
-            sounds.PlaySound(SoundId::TimeIsEnding);
-            warningSounding = true;
-        }
+        sounds.PlaySound(SoundId::TimeIsEnding);
     }
     blinkPhase += 2.0f * dt;
     if (blinkPhase >= 1.0f) {
@@ -89,7 +83,7 @@ void LevelClock::Reset()
     warningColour = {};
     blinkToggle = true;
     blinkPhase = 0.0f;
-    StopWarningSound();
+    sounds.StopSound(SoundId::TimeIsEnding);
 }
 
 float LevelClock::ElapsedFraction() const
@@ -97,14 +91,6 @@ float LevelClock::ElapsedFraction() const
     if (!(levelTime > 0.0f))
         return 0.0f;
     return std::clamp((levelTime - timeLeft) / levelTime, 0.0f, 1.0f);
-}
-
-void LevelClock::StopWarningSound()
-{
-    if (!warningSounding)
-        return;
-    warningSounding = false;
-    sounds.StopSound(SoundId::TimeIsEnding);
 }
 
 } // namespace Petalwork

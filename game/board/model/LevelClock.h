@@ -6,7 +6,7 @@
 // - Times are seconds of frame time. The level fails when the countdown reaches 0; the owner decides
 //   when it runs (panel shown, level not failed, goal not done) and when it is held (a tip on screen).
 // - The warning sound ("time_is_ending", looped) plays once per level, even after a lost life resets the
-//   clock; it stops when the goal is done, when the after-bonus starts and on Reset.
+//   clock; it loops on until Reset (or the clock's owner, when the level goes) stops it.
 // - The after-bonus spends the clock's own time, so the clock runs on to its end during the tally: it
 //   drops the fraction of a second, then takes 5 s per step (one step every `stepInterval`): the shown
 //   figure grows by 50 and the score by 10; the step that finds the time used up sets it to 0, ends the
@@ -38,8 +38,8 @@ public:
     void StartAfterBonus();
     void UpdateAfterBonus(float dt);
     // The warning below 20 s while the after-bonus is not running: the sound once, then the blink of the
-    // warning colour, white to red and back, 0.5 s each way. A done goal silences the warning.
-    void UpdateWarning(float dt, bool goalDone);
+    // warning colour, white to red and back, 0.5 s each way.
+    void UpdateWarning(float dt);
     // After a lost life: the full time again, the warning colour white and its sound stopped; whether the
     // warning has played stays.
     void Reset();
@@ -50,7 +50,6 @@ public:
     float timeLeft = 0.0f;
     bool hasClock = false;
     bool warningPlayed = false;
-    bool warningSounding = false;
     float blinkPhase = 0.0f;
     bool blinkToggle = true;
     BasketColour warningColour;
@@ -60,8 +59,6 @@ public:
     bool afterBonusDone = true;
 
 private:
-    void StopWarningSound();
-
     LoopingSoundSink& sounds;
     GameFramework::ScoreKeeper& score;
     float stepInterval;

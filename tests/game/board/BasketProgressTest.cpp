@@ -390,6 +390,31 @@ TEST_F(BasketProgressTest, ALeavingBasketStillCountsItsChipsAndTheLastFillsIt)
     EXPECT_FALSE(basket.IsLeavingNearPlace()); // filled on its way out, it flies on
 }
 
+// A chip flies to where the basket stands (its side's x, its height on the conveyor or its place), not to
+// the centre of its body, which lies 30 units higher in these models.
+TEST_F(BasketProgressTest, AFlyingChipAimsAtTheBasketsPosition)
+{
+    struct Case {
+        LevelKind kind;
+        float x;
+        float placeY; // 0: on a conveyor
+    };
+    for (const Case& k : {Case{LevelKind::Conveyor, 48.0f, 0.0f}, Case{LevelKind::TwoConveyors, 752.0f, 0.0f},
+                          Case{LevelKind::Places, 48.0f, 388.0f}, Case{LevelKind::TwoColumns, 752.0f, 388.0f}}) {
+        BasketProgress& p = Make(k.kind);
+        p.firstBasketDelay = 0.0f;
+        Run(20);
+        ASSERT_FALSE(p.GetBaskets().empty());
+        const BasketProgress::Entry& e = p.GetBaskets()[0];
+        const float y = k.placeY != 0.0f ? k.placeY : e.basket->ConveyorY();
+        EXPECT_GT(y, Basket::conveyorStartY) << static_cast<int>(k.kind);
+        const auto at = p.BasketPosition(e.handle);
+        ASSERT_TRUE(at);
+        EXPECT_FLOAT_EQ(at->x, k.x) << static_cast<int>(k.kind);
+        EXPECT_FLOAT_EQ(at->y, y) << static_cast<int>(k.kind);
+    }
+}
+
 TEST_F(BasketProgressTest, HandlesOfDeletedBasketsFindNothing)
 {
     BasketProgress& p = Make(LevelKind::Conveyor);
@@ -415,7 +440,9 @@ TEST_F(BasketProgressTest, HandlesOfDeletedBasketsFindNothing)
     EXPECT_EQ(p.PickWantedKind(old), -1);
 }
 
-TEST_F(BasketProgressTest, HornDropsAStoredTargetThatLeftOrWantsNothingMore)
+// The stored target is kept while it wants nothing more and while it leaves (the horn blowing for it
+// then ends); only once its basket is deleted does the next basket that wants flowers become the target.
+TEST_F(BasketProgressTest, HornKeepsItsStoredTargetUntilItsBasketIsDeleted)
 {
     stage.spawnInterval = 0.1f;
     stage.startSpeed = stage.endSpeed = 200.0f;
@@ -427,15 +454,29 @@ TEST_F(BasketProgressTest, HornDropsAStoredTargetThatLeftOrWantsNothingMore)
     const auto first = p.GetHornTarget();
     ASSERT_TRUE(first);
     EXPECT_EQ(first->id, p.GetBaskets()[0].handle.id);
-    const int kind = p.PickWantedKind(*first);
-    EXPECT_GE(kind, 0);
+    EXPECT_GE(p.PickWantedKind(*first), 0);
     const auto order = p.GetBaskets()[0].basket->order;
     for (const auto& entry : order)
         for (int i = 0; i < entry.toSend; ++i)
             p.FindBasketFor(static_cast<unsigned>(entry.flowerKind));
-    const auto next = p.GetHornTarget(); // the first has every chip it needs on the way
+    const auto same = [&](const std::optional<BasketHandle>& h) {
+        return h && h->id == first->id && h->generation == first->generation;
+    };
+    EXPECT_TRUE(same(p.GetHornTarget())); // every chip it needs is on the way
+    EXPECT_EQ(p.PickWantedKind(*first), -1);
+    EXPECT_FALSE(p.IsLeaving(BasketProgress::Pack(*first)));
+
+    p.GetBaskets()[0].basket->FlyAway(false);
+    EXPECT_TRUE(same(p.GetHornTarget()));
+    EXPECT_TRUE(p.IsLeaving(BasketProgress::Pack(*first)));
+    for (int i = 0; i < 500 && p.Find(*first); ++i)
+        Run(1);
+    ASSERT_FALSE(p.Find(*first));
+    EXPECT_TRUE(p.IsLeaving(BasketProgress::Pack(*first))); // gone
+    const auto next = p.GetHornTarget();
     ASSERT_TRUE(next);
     EXPECT_NE(next->id, first->id);
+    EXPECT_GE(p.PickWantedKind(*next), 0);
 }
 
 TEST_F(BasketProgressTest, AConveyorEndFailsTheLevelOrInRelaxModeSendsTheBasketAway)
@@ -490,6 +531,34 @@ TEST_F(BasketProgressTest, ClockCountsDownOnlyWhileItMayAndFailsAtZero)
     Run(100);
     EXPECT_FALSE(progress->failed); // relax mode: no clock
     EXPECT_TRUE(progress->AfterBonusDone());
+}
+
+// The looped warning goes on through the goal and the after-bonus (a goal done before it first sounds
+// does not keep it quiet); a lost life's reset and the level's end stop it.
+TEST_F(BasketProgressTest, TheTimeWarningLoopsUntilResetOrTheEndOfTheLevel)
+{
+    const std::string stop = SoundRecorder::Stop(SoundId::TimeIsEnding);
+    for (const bool goalFirst : {false, true}) {
+        sounds.calls.clear();
+        level.levelTime = goalFirst ? 10.0f : 20.1f;
+        BasketProgress& p = Make(LevelKind::Points);
+        if (goalFirst)
+            goal->Add(5);
+        Run(10);
+        EXPECT_EQ(sounds.Plays(SoundId::TimeIsEnding), 1) << goalFirst;
+        goal->Add(5);
+        Run(10);
+        p.StartAfterBonus();
+        for (int i = 0; i < 500 && !p.AfterBonusDone(); ++i)
+            Run(1);
+        ASSERT_TRUE(p.AfterBonusDone());
+        Run(10);
+        EXPECT_EQ(sounds.Count(stop), 0) << goalFirst;
+        p.Reset();
+        EXPECT_EQ(sounds.Count(stop), 1) << goalFirst;
+        progress.reset();
+        EXPECT_EQ(sounds.Count(stop), 2) << goalFirst;
+    }
 }
 
 TEST_F(BasketProgressTest, ExtraBasketBonusCountsEveryBasketAndEndsWhenOneLeavesMidway)
@@ -618,8 +687,14 @@ TEST_F(BasketProgressTest, AChipFlyingToABasketThatLeavesOrIsGoneFillsNoOrder)
     }
 }
 
-TEST_F(BasketProgressTest, TheHornWaitsForAnOpenEntryThenSendsItsFlowersToThatBasket)
+// One horn fills one basket: it waits for an open entry, blows for that basket until it wants nothing
+// more and then goes, though the next basket wants flowers; a second horn while that basket still stands
+// finds it wanting nothing (or leaving) and goes without a flower.
+TEST_F(BasketProgressTest, TheHornWaitsForAnOpenEntryThenFillsThatBasketOnly)
 {
+    stage.spawnInterval = 0.1f;
+    stage.startSpeed = stage.endSpeed = 200.0f;
+    settings.hornFlowerInterval = 0.05f;
     BasketProgress& p = Make(LevelKind::Conveyor);
     p.firstBasketDelay = 0.0f;
     Run(1);
@@ -629,8 +704,12 @@ TEST_F(BasketProgressTest, TheHornWaitsForAnOpenEntryThenSendsItsFlowersToThatBa
     manager.Update(dt); // the basket's entries have not opened yet
     EXPECT_TRUE(powerups.hornPending);
     EXPECT_FALSE(manager.HornShown());
+    Run(60);
+    ASSERT_GE(p.GetBaskets().size(), 2u);
     OpenAll();
     const Basket& basket = *p.GetBaskets()[0].basket;
+    const Basket& next = *p.GetBaskets()[1].basket;
+    const auto nextOrder = next.order;
     for (int i = 0; i < 3 && manager.chips.empty(); ++i)
         manager.Update(dt);
     EXPECT_FALSE(powerups.hornPending);
@@ -641,4 +720,26 @@ TEST_F(BasketProgressTest, TheHornWaitsForAnOpenEntryThenSendsItsFlowersToThatBa
     const auto wanted = std::find_if(basket.order.begin(), basket.order.end(),
                                      [&](const auto& e) { return e.flowerKind == static_cast<int>(flower.flowerKind); });
     ASSERT_NE(wanted, basket.order.end());
+
+    const auto nextUntouched = [&] {
+        for (size_t i = 0; i < nextOrder.size(); ++i)
+            if (next.order[i].toSend != nextOrder[i].toSend)
+                return false;
+        return true;
+    };
+    for (int i = 0; i < 1000 && manager.HornShown(); ++i)
+        manager.Update(dt);
+    EXPECT_FALSE(manager.HornShown());
+    EXPECT_FALSE(basket.HasChipsToSend());
+    EXPECT_TRUE(nextUntouched());
+
+    const unsigned made = manager.creationCount;
+    powerups.hornPending = true;
+    manager.Update(dt);
+    EXPECT_FALSE(powerups.hornPending); // it came out for the stored basket
+    for (int i = 0; i < 100 && manager.HornShown(); ++i)
+        manager.Update(dt);
+    EXPECT_FALSE(manager.HornShown());
+    EXPECT_EQ(manager.creationCount, made);
+    EXPECT_TRUE(nextUntouched());
 }

@@ -7,6 +7,7 @@
 #include "game/bundle/ModelPlayer.h"
 #include "tests/game/board/BoardEngineFixture.h"
 
+#include "engine/core/TimerManager.h"
 #include "engine/render/AnimationControl.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelManager.h"
@@ -40,8 +41,12 @@ std::vector<VantoranEngine::Model*> IceOf(const ChipModels& models)
 }
 
 struct OneBasket : ChipManagerLogic::HornBaskets {
-    std::optional<uint64_t> HornTarget() override { return 1; }
-    int PickWantedKind(uint64_t) override { return 2; }
+    std::optional<uint64_t> HornTarget() override { return target; }
+    int PickWantedKind(uint64_t) override { return wanted; }
+    bool IsLeaving(uint64_t) override { return leaving; }
+    std::optional<uint64_t> target = 1;
+    int wanted = 2;
+    bool leaving = false;
 };
 
 class ChipManagerDisplayTest : public BoardEngineFixture {
@@ -78,13 +83,15 @@ protected:
         return chip;
     }
 
-    // One frame as the level runs it: the rules, then the models, then the engine draws.
+    // One frame as the game runs it: the engine's frame start (at a frame time of dt), the rules, the
+    // models, then the engine draws.
     void Step()
     {
+        engine->Update();
+        engine->timerManager->frameTime = dt;
         chips->Update(dt);
         chips->UpdateHints(dt);
         chips->FollowModels();
-        engine->Update();
         engine->EndFrame();
     }
 
@@ -171,24 +178,21 @@ TEST_F(ChipManagerDisplayTest, TheHornsParticlesGoWithTheHornWhileItIsShown)
     chips->SetHornBaskets(&basket);
     powerups->hornPending = true;
 
-    // From its entry off the screen to its rest at its mouth's place, the particles are where the horn is.
+    // From its entry off the screen to its rest at its mouth's place, the particles are where the horn is
+    // drawn in the same frame.
     std::vector<VantoranEngine::Vector3> places;
     for (int i = 0; i < 300 && !chips->HornLooping(); ++i) {
-        chips->Update(dt);
+        Step();
         if (chips->HornShown()) {
             const VantoranEngine::BoundingBox box = P::Box(horn);
             EXPECT_FLOAT_EQ(particles->position.x, box.centre.x) << i;
             EXPECT_FLOAT_EQ(particles->position.y, box.centre.y) << i;
             places.push_back(particles->position);
         }
-        chips->UpdateHints(dt);
-        chips->FollowModels();
-        engine->Update();
-        engine->EndFrame();
     }
     ASSERT_TRUE(chips->HornLooping());
     ASSERT_GE(places.size(), 2u);
-    chips->Update(dt);
+    Step();
     const VantoranEngine::Vector3 rest = particles->position;
     EXPECT_GT(rest.x, 0.0f);
     EXPECT_LT(rest.x, 800.0f);
@@ -196,6 +200,45 @@ TEST_F(ChipManagerDisplayTest, TheHornsParticlesGoWithTheHornWhileItIsShown)
     EXPECT_LT(rest.y, 600.0f);
     EXPECT_NE(places.front().x, rest.x);
     EXPECT_TRUE(particles->emitting);
+}
+
+// A basket that wants nothing more lets the blowing loop run out at the horn's own speed; with no basket
+// any more, or a leaving one, the loop ends at once.
+TEST_F(ChipManagerDisplayTest, TheBlowingLoopRunsOutUnlessTheBasketLeavesOrIsGone)
+{
+    const VantoranEngine::Model* horn = chips->GetHorn();
+    ASSERT_NE(horn, nullptr);
+    ASSERT_NE(horn->animationControl, nullptr);
+    const float ownSpeed = bundle->hornAnimationModel->animationControl->speed;
+    ASSERT_LT(ownSpeed, ChipManager::hornStopSpeed);
+    struct Case {
+        const char* name;
+        int wanted;
+        bool leaving;
+        bool gone;
+        float speed;
+    };
+    for (const Case& k : {Case{"wants nothing", -1, false, false, ownSpeed},
+                          Case{"leaving", 2, true, false, ChipManager::hornStopSpeed},
+                          Case{"gone", 2, false, true, ChipManager::hornStopSpeed}}) {
+        OneBasket basket;
+        chips->SetHornBaskets(&basket);
+        powerups->hornPending = true;
+        for (int i = 0; i < 300 && !chips->HornLooping(); ++i)
+            Step();
+        ASSERT_TRUE(chips->HornLooping()) << k.name;
+        basket.wanted = k.wanted;
+        basket.leaving = k.leaving;
+        if (k.gone)
+            basket.target.reset();
+        chips->Update(dt);
+        EXPECT_TRUE(P::IsCurrent(horn, 1)) << k.name;
+        EXPECT_FALSE(horn->animationControl->loop) << k.name;
+        EXPECT_FLOAT_EQ(horn->animationControl->speed, k.speed) << k.name;
+        for (int i = 0; i < 300 && chips->HornShown(); ++i)
+            Step();
+        EXPECT_FALSE(chips->HornShown()) << k.name;
+    }
 }
 
 TEST_F(ChipManagerDisplayTest, ABonusChipWearsItsKindsOverlayPlayingFromItsOwnRandomFrame)

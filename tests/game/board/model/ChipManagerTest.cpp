@@ -94,6 +94,7 @@ namespace {
 struct FakeHornBaskets : ChipManagerLogic::HornBaskets {
     std::optional<uint64_t> HornTarget() override { return target; }
     int PickWantedKind(uint64_t) override { return wanted; }
+    bool IsLeaving(uint64_t) override { return false; }
     std::optional<uint64_t> target;
     int wanted = 3;
 };

@@ -85,21 +85,21 @@ TEST(LevelClockTest, WithoutAClockTheAfterBonusIsDoneAndSilent)
     EXPECT_EQ(c.sounds.Plays(SoundId::AfterBonusTime), 0);
 }
 
-TEST(LevelClockTest, WarningPlaysOncePerLevelBlinksAndStopsWithTheGoal)
+TEST(LevelClockTest, WarningPlaysOncePerLevelAndBlinks)
 {
     Clock c(25.0f);
-    c.clock.UpdateWarning(0.1f, false);
+    c.clock.UpdateWarning(0.1f);
     EXPECT_FALSE(c.clock.warningPlayed); // 25 s left
     c.clock.timeLeft = 20.0f;
-    c.clock.UpdateWarning(0.1f, false);
+    c.clock.UpdateWarning(0.1f);
     EXPECT_FALSE(c.clock.warningPlayed); // not at 20 itself
     c.clock.timeLeft = 19.9f;
-    c.clock.UpdateWarning(0.0f, false);
+    c.clock.UpdateWarning(0.0f);
     EXPECT_EQ(c.sounds.Plays(SoundId::TimeIsEnding), 1);
     EXPECT_FLOAT_EQ(c.clock.warningColour.g, 1.0f); // phase 0: white
-    c.clock.UpdateWarning(0.25f, false);
+    c.clock.UpdateWarning(0.25f);
     EXPECT_FLOAT_EQ(c.clock.warningColour.g, 1.0f - 0.73f * 0.5f);
-    c.clock.UpdateWarning(0.25f, false); // phase wraps: toggle off, red
+    c.clock.UpdateWarning(0.25f); // phase wraps: toggle off, red
     EXPECT_FALSE(c.clock.blinkToggle);
     EXPECT_FLOAT_EQ(c.clock.warningColour.g, 0.27f);
 
@@ -108,14 +108,20 @@ TEST(LevelClockTest, WarningPlaysOncePerLevelBlinksAndStopsWithTheGoal)
     EXPECT_FLOAT_EQ(c.clock.timeLeft, 25.0f);
     EXPECT_FLOAT_EQ(c.clock.warningColour.g, 1.0f);
     c.clock.timeLeft = 10.0f;
-    c.clock.UpdateWarning(0.1f, false);
+    c.clock.UpdateWarning(0.1f);
     EXPECT_EQ(c.sounds.Plays(SoundId::TimeIsEnding), 1); // once per level, even after a lost life
     EXPECT_GT(c.clock.blinkPhase, 0.0f);     // but the blink resumes
+}
 
-    Clock won(25.0f);
-    won.clock.timeLeft = 10.0f;
-    won.clock.UpdateWarning(0.1f, false);
-    won.clock.UpdateWarning(0.1f, true);
-    won.clock.UpdateWarning(0.1f, true);
-    EXPECT_EQ(won.sounds.Count(SoundRecorder::Stop(SoundId::TimeIsEnding)), 1); // the looped warning ends with the goal
+TEST(LevelClockTest, TheLoopedWarningRunsThroughTheAfterBonusUntilReset)
+{
+    Clock c(25.0f);
+    c.clock.timeLeft = 10.0f;
+    c.clock.UpdateWarning(0.1f);
+    EXPECT_EQ(RunAfterBonus(c), 2);
+    c.clock.UpdateWarning(0.1f);
+    EXPECT_EQ(c.sounds.Plays(SoundId::TimeIsEnding), 1);
+    EXPECT_EQ(c.sounds.Count(SoundRecorder::Stop(SoundId::TimeIsEnding)), 0);
+    c.clock.Reset();
+    EXPECT_EQ(c.sounds.Count(SoundRecorder::Stop(SoundId::TimeIsEnding)), 1);
 }
