@@ -154,6 +154,7 @@ protected:
         chips.reset();
         baskets.reset();
         basketContext.reset();
+        panelScissors.reset();
         popups.reset();
         BoardEngineFixture::TearDown();
     }
@@ -237,6 +238,22 @@ protected:
         return input;
     }
 
+    // Scissors with the thresholds 30, 40 and 50 on the board, which has waved in and is in play.
+    Scissors& StartWithScissors()
+    {
+        scissorsPrototypes = MakeScissorsPrototypes(*bundle, gui);
+        scissorsContext = std::make_unique<ScissorsContext>(ScissorsContext{
+            *engine->modelManager, *engine->particleSystemManager, scissorsPrototypes, *bundle->settings, sounds,
+            score, cursor});
+        panelScissors = std::make_unique<Scissors>(*scissorsContext, std::vector<int32_t>{30, 40, 50});
+        cells->SetScissors(panelScissors.get());
+        chips->SetScissors(panelScissors.get());
+        for (int i = 0; i < 300 && (cells->boardPhase != CellManagerLogic::Phase::Shown ||
+                                    chips->phase != ChipManagerLogic::Phase::Play);
+             ++i)
+            Step();
+        return *panelScissors;
+    }
 
     BoardLayout layout;
     GameFramework::StageInfo stage;
@@ -255,6 +272,10 @@ protected:
     std::unique_ptr<CellManager> cells;
     std::unique_ptr<ConnectionManager> connections;
     std::unique_ptr<MoveLineManager> lines;
+    ScissorsPrototypes scissorsPrototypes;
+    RecordedCursor cursor;
+    std::unique_ptr<ScissorsContext> scissorsContext;
+    std::unique_ptr<Scissors> panelScissors;
 };
 
 } // namespace
@@ -390,17 +411,7 @@ TEST_F(CellManagerDisplayTest, TheTornadoTakesTheIdleChipsBetweenItsTwoAnimation
 
 TEST_F(CellManagerDisplayTest, ArmedScissorsHighlightTheChipUnderTheMouseAndCutItOnAClick)
 {
-    const ScissorsPrototypes prototypes = MakeScissorsPrototypes(*bundle, gui);
-    RecordedCursor cursor;
-    const ScissorsContext context{*engine->modelManager, *engine->particleSystemManager, prototypes, *bundle->settings,
-                                  sounds, score, cursor};
-    Scissors scissors(context, {30, 40, 50});
-    cells->SetScissors(&scissors);
-    chips->SetScissors(&scissors);
-    for (int i = 0; i < 300 && (cells->boardPhase != CellManagerLogic::Phase::Shown ||
-                                chips->phase != ChipManagerLogic::Phase::Play);
-         ++i)
-        Step();
+    Scissors& scissors = StartWithScissors();
     CellLogic* target = FirstFlowerCell();
     ASSERT_NE(target, nullptr);
     const ChipLogic* chip = target->chip;
@@ -438,17 +449,7 @@ TEST_F(CellManagerDisplayTest, ArmedScissorsHighlightTheChipUnderTheMouseAndCutI
 // the next pair, not hidden until a pair is earned again.
 TEST_F(CellManagerDisplayTest, AThreePairCutLeavesTheScissorsPanelShowingItsEmptyPlace)
 {
-    const ScissorsPrototypes prototypes = MakeScissorsPrototypes(*bundle, gui);
-    RecordedCursor cursor;
-    const ScissorsContext context{*engine->modelManager, *engine->particleSystemManager, prototypes, *bundle->settings,
-                                  sounds, score, cursor};
-    Scissors scissors(context, {30, 40, 50});
-    cells->SetScissors(&scissors);
-    chips->SetScissors(&scissors);
-    for (int i = 0; i < 300 && (cells->boardPhase != CellManagerLogic::Phase::Shown ||
-                                chips->phase != ChipManagerLogic::Phase::Play);
-         ++i)
-        Step();
+    Scissors& scissors = StartWithScissors();
     CellLogic* target = FirstFlowerCell();
     ASSERT_NE(target, nullptr);
     scissors.Award(3);
