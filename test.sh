@@ -5,11 +5,8 @@ cd "$(dirname "$0")"
 scripts/setup.sh
 
 build=build-test
-# A compiler cache, where the machine has one, makes repeated builds cheap; CI builds without it.
-launcher=""
-if command -v ccache >/dev/null 2>&1; then launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"; fi
 # Warnings are errors here: no warning in our code goes unnoticed.
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRINDLE_SANITIZE=ON -DBRINDLE_WERROR=ON $launcher >/dev/null
+scripts/configure.sh "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRINDLE_SANITIZE=ON -DBRINDLE_WERROR=ON
 cmake --build "$build" -j "$(nproc)"
 
 # No display and no sound card are needed: tests use SDL's offscreen video and dummy audio drivers.

@@ -13,9 +13,7 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 
 build=build-bench
-launcher=""
-if command -v ccache >/dev/null 2>&1; then launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"; fi
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRINDLE_SANITIZE=OFF -DBRINDLE_TESTS=OFF $launcher >/dev/null
+scripts/configure.sh "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRINDLE_SANITIZE=OFF -DBRINDLE_TESTS=OFF
 cmake --build "$build" --target bench levelbench brindlemoor gamedata -j "$(nproc)"
 
 export SDL_AUDIODRIVER=dummy BRINDLE_FORCE_FOCUS=1
