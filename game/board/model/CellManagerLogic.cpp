@@ -448,7 +448,10 @@ void CellManagerLogic::FinishMove(float dt)
     if (moveEndDelay < 0.0f)
         return;
     moveEndDelay -= dt;
-    if (moveEndDelay >= 0.0f || combo == 0)
+    // The end runs once each time the delay was set, also with nothing matched: a move whose board was
+    // repaired counted its combo from 0 again, yet still owes its many-flowers bonus and the clean-up of
+    // its basket marks. Once below 0 the delay rests until the next resolution or repair sets it.
+    if (moveEndDelay >= 0.0f)
         return;
     if (combo > 1)
         groups.ShowCombo(static_cast<int>(combo) - 1);
@@ -653,7 +656,8 @@ bool CellManagerLogic::HandleScissors(const BoardInput& input)
                 frozen.push_back(chip);
         }
         ResolveCut(true);
-        // The first cut only thawed the frozen chips: they are cut again.
+        // The first cut only thawed the frozen chips: they are cut again, except one already in flight
+        // (a bonus of the first cut took it once its ice broke), which is not collected a second time.
         if (!frozen.empty()) {
             for (ChipLogic* chip : frozen)
                 if (chip->state != ChipState::Flight)
@@ -661,9 +665,10 @@ bool CellManagerLogic::HandleScissors(const BoardInput& input)
             ResolveCut(true);
         }
         // The cut's chips were counted while the pairs were held, so a pair they completed was earned;
-        // the cut spends it with the others. A three-pair cut ends as the others do: hiding the whole
-        // panel after it would leave the empty place and the first pair's progress hidden until another
-        // cut, as no pair is ever left after the spend.
+        // the cut spends it with the others. A three-pair cut ends as the others do, without hiding the
+        // whole panel: no pair is ever left after the spend, so the hide would always run, and the empty
+        // first place, which only a spend draws again, would stay hidden until another cut (the first
+        // pair's scissors and glow until that pair is earned again).
         scissors->Use(at);
         scissors->ResetCursor();
         scissors->Disarm();

@@ -8,8 +8,11 @@
 //
 // Rules:
 // - Every resolution that removes something runs the same tail; the combo counter d counts them over a
-//   move. Each tail sets the move-end delay; the move ends exactly once, on the frame the delay drops
-//   below 0 with something matched, so the next move counts its combo from 0.
+//   move. Each tail sets the move-end delay, and so do the no-more-moves check (to 0) and the end of the
+//   repair whirl; the move ends once each time, on the frame the delay drops below 0, with or without
+//   something matched, so the next move counts its combo from 0 and a repaired move still gets its
+//   many-flowers bonus and its basket marks cleared. The delay starts at 0, so the first idle frame of a
+//   level ends an empty move, which pays and clears nothing.
 // - The combo score of a tail with d >= 3 is ((d - 3) x (d - 2) + 4) x 250; the combo sound is
 //   `ScoreCombo1` + d, at most `ScoreCombo8`, for d >= 1.
 // - The match counter (read at the level's end for the flowers bonus) counts every tail of the level,

@@ -362,8 +362,8 @@ void Board::Build(LevelKind levelKind)
         cell->lineEnd = c.lineEnd;
         built.push_back(std::move(cell));
     }
-    cells = std::make_unique<CellManagerLogic>(std::move(built), layout, settings, stage, false, *chips, *progress,
-                                               *powerups, groups, sounds, *random);
+    cells = std::make_unique<RecordingCells>(std::move(built), layout, settings, stage, false, *chips, *progress,
+                                             *powerups, groups, sounds, *random);
     connections = std::make_unique<ConnectionManager>(*cells, *chips, groups, *progress, layout,
                                                       static_cast<unsigned>(stage.flowerKindCount),
                                                       stage.volumeBombsAllowed, stage.lineBombsAllowed,

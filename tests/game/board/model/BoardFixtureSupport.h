@@ -114,6 +114,24 @@ protected:
     void PlayEffect(BoardEffect kind, BoardPoint at, const BoardPoint* target) override;
 };
 
+// The board's rules with the hooks of the basket marks recorded: whether the baskets stand marked, and
+// how often the marks were cleared.
+class RecordingCells : public CellManagerLogic {
+public:
+    using CellManagerLogic::CellManagerLogic;
+
+    bool basketsMarked = false;
+    int marksCleared = 0;
+
+protected:
+    void MarkUntouchedBaskets() override { basketsMarked = true; }
+    void ClearUntouchedMarks() override
+    {
+        basketsMarked = false;
+        ++marksCleared;
+    }
+};
+
 // A whole headless board: settings, stage, parts, cells, links and lines.
 class Board {
 public:
@@ -144,7 +162,7 @@ public:
     std::unique_ptr<PowerupManager> powerups;
     BoardLayout layout;
     std::unique_ptr<StubChips> chips;
-    std::unique_ptr<CellManagerLogic> cells;
+    std::unique_ptr<RecordingCells> cells;
     std::unique_ptr<ConnectionManager> connections;
     std::unique_ptr<MoveLineManager> lines;
     std::map<std::pair<int, int>, size_t> index; // (row, column) -> cell

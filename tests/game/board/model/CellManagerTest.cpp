@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 using namespace BoardFixtures;
 
@@ -223,6 +225,31 @@ TEST(CellManagerTest, ABoardWithoutMovesIsRepairedAndSaysSoForOneFrame)
     EXPECT_FALSE(board.cells->noMoreMoves);
     ASSERT_GT(board.Settle(), 0);
     EXPECT_FALSE(board.connections->HasNoMoves());
+}
+
+// The last resolution of a move leaves no swap: the repair counts the combo from 0 again, yet the move
+// still ends, once, with its many-flowers bonus and its basket marks cleared.
+TEST(CellManagerTest, AMoveThatLeavesNoSwapStillEndsOnceWithItsBonusAndClearedMarks)
+{
+    Board board({"A B C D", "B C D A", "C D A B", "D A B C"}, 4);
+    ASSERT_TRUE(board.connections->HasNoMoves());
+    board.cells->ResolveCut(true); // a resolution of the move: the baskets are marked, the delay set
+    ASSERT_TRUE(board.cells->basketsMarked);
+    board.chips->bonusEffectsThisMove = 3; // as the move's bonus chips left it
+    board.chips->lastBonusPosition = {120.0f, 80.0f};
+    board.cells->nothingToResolve = true; // its last landing matched nothing
+    board.Frame();
+    ASSERT_TRUE(board.cells->noMoreMoves);
+    ASSERT_GT(board.Settle(), 0);
+    for (int i = 0; i < 120; ++i)
+        board.Frame(); // idle frames end no further move
+    EXPECT_FALSE(board.cells->basketsMarked);
+    EXPECT_EQ(board.cells->marksCleared, 1);
+    ASSERT_EQ(board.groups.bonusKeys, std::vector<std::string>{"MANY_FLOWERS_BONUS"});
+    EXPECT_EQ(board.groups.bonusPositions[0].x, 120.0f);
+    EXPECT_EQ(board.score.total, board.settings.manyFlowersBonus);
+    EXPECT_TRUE(board.groups.combos.empty()); // the repair counted the combo from 0
+    EXPECT_EQ(board.sounds.Count(SoundId::ChainReaction), 0);
 }
 
 TEST(CellManagerTest, SetUpStopsWhenNoCellIsLeftForStonesOrIce)
