@@ -247,16 +247,16 @@ void BasketProgress::UpdatePlaces(float dt, bool hold)
             near[two && !entry.basket->left ? 1 : 0] = true;
 
     bool moving = false;
-    bool missed = false;
     for (const Entry& entry : baskets) {
         Basket& basket = *entry.basket;
         const bool leavingNear = near[two && !basket.left ? 1 : 0];
-        missed |= basket.UpdateState(basket.left ? slide.offset : -slide.offset, leavingNear, context.goal.done, dt);
+        // A basket whose time ran out gives up its place at once, so the baskets after it start gliding in
+        // this same pass and hold the spawn below (two columns: its own column only).
+        if (basket.UpdateState(basket.left ? slide.offset : -slide.offset, leavingNear, context.goal.done, dt))
+            CompactSide(basket.left, two);
         if (!context.goal.done && basket.IsGliding())
             moving = true;
     }
-    if (missed)
-        CompactPlaces();
     if (firstBasketDelay > 0.0f)
         firstBasketDelay -= dt;
 

@@ -12,9 +12,10 @@
 //   columns; any other level kind has the clock only. The conveyor modes have no clock; relax mode has
 //   none either, and a basket at a conveyor's end then leaves instead of failing the level.
 // - Place check of the place modes: spawns wait while a basket glides to its place or a leaving basket
-//   is still near its place (per side in two columns), and a side without a free place gets no basket. Both
-//   two-sided modes pick the side with fewer baskets (the right on a tie) and, when that side is not
-//   free, spawn nothing rather than use the other side.
+//   is still near its place (per side in two columns), and a side without a free place gets no basket. A
+//   basket whose time runs out gives up its place within the frame's pass over the baskets, so the glides
+//   it starts hold that frame's spawn too. Both two-sided modes pick the side with fewer baskets (the
+//   right on a tie) and, when that side is not free, spawn nothing rather than use the other side.
 // - The level reads HasFailed, not `failed`: a goal completed in the frame of a failure wins.
 // - The end sequence's extra-basket bonus counts baskets by a flag and is done when every basket present
 //   is counted, so baskets that leave during it never stall it.

@@ -634,6 +634,44 @@ TEST_F(BasketProgressTest, AMissedBasketLeavesItsPlaceAndTheOthersMoveUp)
     EXPECT_TRUE(compacted);
 }
 
+// A basket whose own time runs out gives up its place during the frame's pass over the baskets: the ones
+// after it start gliding in that pass, and no basket comes in that frame towards the places they take.
+TEST_F(BasketProgressTest, NoBasketComesInTheFrameOfAMissWhileTheOthersGlide)
+{
+    const struct {
+        LevelKind kind;
+        int places;
+        size_t glider; // a basket that moves up after the first one missed
+    } cases[] = {
+        {LevelKind::Places, 3, 1},
+        {LevelKind::TwoColumns, 4, 2}, // spawned right, left, right, left: the second right one
+    };
+    for (const auto& c : cases) {
+        stage.basketPlaces = c.places;
+        stage.placeWait = 10.0f; // no basket misses by itself during the test
+        BasketProgress& p = Make(c.kind);
+        p.firstBasketDelay = 0.0f;
+        const auto& baskets = p.GetBaskets();
+        const auto ready = [&] {
+            bool ticking = baskets.size() == static_cast<size_t>(c.places);
+            for (const auto& e : baskets)
+                ticking = ticking && e.basket->timerLeft < e.basket->timerTotal;
+            return ticking;
+        };
+        for (int i = 0; i < 300 && !ready(); ++i)
+            Run(1);
+        ASSERT_TRUE(ready()) << static_cast<int>(c.kind);
+        baskets[0].basket->timerLeft = 0.001f; // runs out in the next frame
+        Run(1);
+        EXPECT_TRUE(baskets[0].basket->leaving);
+        EXPECT_TRUE(baskets[c.glider].basket->IsGliding()) << static_cast<int>(c.kind);
+        EXPECT_EQ(baskets.size(), static_cast<size_t>(c.places)) << static_cast<int>(c.kind);
+        EXPECT_EQ(p.basketsSpawned, static_cast<unsigned>(c.places)) << static_cast<int>(c.kind);
+        Run(200); // the others have arrived and the missed one is gone: its place is refilled
+        EXPECT_EQ(p.basketsSpawned, static_cast<unsigned>(c.places) + 1) << static_cast<int>(c.kind);
+    }
+}
+
 TEST_F(BasketProgressTest, CollectedChipsFlyIntoTheBasketThatWantsThemAndFillIt)
 {
     BasketProgress& p = Make(LevelKind::Conveyor);
