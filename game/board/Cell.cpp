@@ -321,6 +321,8 @@ void Cell::SetPowerup(PowerupKind kind)
 {
     if (!CellLogic::SetPowerup(kind, context.powerupLifetime))
         return;
+    // Only the models go: the cell keeps its one sparkle system, so the pick-up sparkle restarted just
+    // before the powerup is removed plays out instead of being cut off.
     DeletePowerupModels();
     if (kind == PowerupKind::None)
         return;
