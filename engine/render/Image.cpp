@@ -304,15 +304,25 @@ void Image::MakeCheckerboard(MessageManager* logManager, MemoryManager* memoryMa
 }
 
 bool Image::Load(MessageManager* logManager, MemoryManager* memoryManager, FileManager* files, const std::string& name,
-                 uint32_t maxWidth, uint32_t maxHeight)
+                 uint32_t maxWidth, uint32_t maxHeight, PictureSize* stored)
 {
     const std::string extension = LowerExtension(name);
-    if (extension == "tga")
-        return LoadTGA(logManager, memoryManager, files, name);
+    if (extension == "tga") {
+        if (!LoadTGA(logManager, memoryManager, files, name))
+            return false;
+        if (stored != nullptr)
+            *stored = {width, height};
+        return true;
+    }
     if (extension == "jpg")
-        return LoadJPG(logManager, memoryManager, files, name, maxWidth, maxHeight);
+        return LoadJPG(logManager, memoryManager, files, name, maxWidth, maxHeight, stored);
     logManager->LogError("Unknown \"" + name + "\" image file type");
     return false;
+}
+
+bool Image::LoadsScaled(const std::string& name)
+{
+    return LowerExtension(name) == "jpg";
 }
 
 bool Image::Save(FileManager* files, const std::string& name)
@@ -446,7 +456,7 @@ bool Image::LoadTGA(MessageManager* logManager, MemoryManager* memoryManager, Fi
 }
 
 bool Image::LoadJPG(MessageManager* logManager, MemoryManager* memoryManager, FileManager* files,
-                    const std::string& name, uint32_t maxWidth, uint32_t maxHeight)
+                    const std::string& name, uint32_t maxWidth, uint32_t maxHeight, PictureSize* stored)
 {
     std::unique_ptr<FileBinary> file;
     try {
@@ -466,7 +476,7 @@ bool Image::LoadJPG(MessageManager* logManager, MemoryManager* memoryManager, Fi
         return loaded.pixels;
     };
     std::string failure;
-    if (!JpegCodec::Decode(source, sink, failure, file->size, maxWidth, maxHeight)) {
+    if (!JpegCodec::Decode(source, sink, failure, file->size, maxWidth, maxHeight, stored)) {
         logManager->LogError("Failed to decode \"" + file->GetName() + "\" image (" + failure + ")");
         return false;
     }

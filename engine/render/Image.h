@@ -11,6 +11,7 @@
 // from them). Pixel blocks come from the shared memory pool.
 
 #include "engine/render/Color.h"
+#include "engine/render/PictureSize.h"
 
 #include <cstdint>
 #include <string>
@@ -55,9 +56,13 @@ public:
     // A picture's header is checked against its data before its pixels are allocated: a TGA whose data
     // cannot give the pixels it claims, or a JPEG claiming more than its data could code, is refused.
     // maxWidth × maxHeight (0: any; textures pass the device's largest texture) are the largest sides the
-    // caller keeps: a JPEG larger on both sides is decoded at a reduced scale that still covers them.
+    // caller keeps: a JPEG larger on both sides is decoded at a reduced scale that still covers them, the
+    // same scale for every picture of its stored size. stored (when given) receives the picture's sides as
+    // its file stores them, on success.
     [[nodiscard]] bool Load(MessageManager* log, MemoryManager* memory, FileManager* files, const std::string& name,
-                            uint32_t maxWidth = 0, uint32_t maxHeight = 0);
+                            uint32_t maxWidth = 0, uint32_t maxHeight = 0, PictureSize* stored = nullptr);
+    // Whether Load may decode the named file at a reduced scale: JPEGs only.
+    static bool LoadsScaled(const std::string& name);
     [[nodiscard]] bool Save(FileManager* files, const std::string& name);
 
     uint32_t BytesPerPixel() const { return bitsPerPixel / 8; }
@@ -80,7 +85,7 @@ private:
     void TakeFrom(Image& other);
     bool LoadTGA(MessageManager* log, MemoryManager* memory, FileManager* files, const std::string& name);
     bool LoadJPG(MessageManager* log, MemoryManager* memory, FileManager* files, const std::string& name,
-                 uint32_t maxWidth, uint32_t maxHeight);
+                 uint32_t maxWidth, uint32_t maxHeight, PictureSize* stored);
     bool SaveTGA(FileManager* files, const std::string& name);
     bool SaveJPG(FileManager* files, const std::string& name);
 };

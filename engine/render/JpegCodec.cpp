@@ -109,7 +109,7 @@ void InstallSource(j_decompress_ptr info, const ByteSource& read)
 } // namespace
 
 bool Decode(const ByteSource& source, const PixelSink& sink, std::string& failure, uint64_t dataBytes,
-            uint32_t coverWidth, uint32_t coverHeight)
+            uint32_t coverWidth, uint32_t coverHeight, PictureSize* stored)
 {
     jpeg_decompress_struct info;
     std::memset(&info, 0, sizeof(info));
@@ -182,8 +182,11 @@ bool Decode(const ByteSource& source, const PixelSink& sink, std::string& failur
         if (jpeg_read_scanlines(&info, &row, 1) != 1)
             break;
     }
+    const PictureSize header{info.image_width, info.image_height};
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
+    if (stored != nullptr)
+        *stored = header;
     return true;
 }
 

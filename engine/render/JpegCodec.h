@@ -4,6 +4,8 @@
 // the codec object is destroyed and the call answers false with the library's message.
 // Pixels are 8-bit components, rows top row first, as the library delivers and takes them.
 
+#include "engine/render/PictureSize.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -27,9 +29,11 @@ constexpr uint64_t maxPictureBytes = 256u * 1024u * 1024u;
 // could code is refused before anything is allocated or decoded for the picture, when the picture would
 // take more than 64 MiB (arithmetic-coded data, which no tool of ours writes, is held to the same bound). coverWidth × coverHeight (0: any) are the largest sides the
 // caller keeps of the picture: one larger on both sides is decoded at the smallest of the library's
-// reduced scales (N/8) that still covers them, so its pixels cost about what the caller keeps.
+// reduced scales (N/8) that still covers them, so its pixels cost about what the caller keeps. Pictures
+// of one stored size given the same cover come out at one size. stored (when given) receives the sides
+// the header gives, on success.
 bool Decode(const ByteSource& source, const PixelSink& sink, std::string& failure, uint64_t dataBytes = 0,
-            uint32_t coverWidth = 0, uint32_t coverHeight = 0);
+            uint32_t coverWidth = 0, uint32_t coverHeight = 0, PictureSize* stored = nullptr);
 
 // Encodes width × height pixels of 1 (grey) or 3 (RGB) components to an open file at the given quality
 // (0..100, baseline tables not forced).

@@ -4,6 +4,7 @@
 #include "engine/core/StringUtils.h"
 #include "engine/core/files/FileManager.h"
 #include "engine/render/Image.h"
+#include "engine/render/PictureSize.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Scalar.h"
 #include "engine/render/Texture2D.h"
@@ -63,14 +64,27 @@ Texture2D* TextureManager::LoadTexture(const std::string& colourName, const std:
     }
 
     const std::string prefix = "Texture Manager: ";
-    Image colour;
     // The texture is cut to the device's largest: a JPEG larger on both sides is decoded at a reduced scale.
-    const uint32_t maxWidth = renderSystem->maxTextureWidth;
-    const uint32_t maxHeight = renderSystem->maxTextureHeight;
-    if (!colour.Load(log, memory, files, colourPath, maxWidth, maxHeight))
+    // An opacity picture from another file must come out at the colour picture's scale, so that a pair stored
+    // at one size is merged without a resize: the colour picture is reduced only when its opacity picture
+    // could be reduced alike (a JPEG too), and the opacity picture only when the colour picture was a JPEG.
+    // The rules are judged on the sizes the files store.
+    const PictureSize deviceLargest{renderSystem->maxTextureWidth, renderSystem->maxTextureHeight};
+    const PictureSize anySize{};
+    const bool separateOpacity = (flags & textureWithOpacity) && opacityPath != colourPath;
+    const PictureSize colourCover = !separateOpacity || Image::LoadsScaled(opacityPath) ? deviceLargest : anySize;
+    PictureSize opacityCover = anySize;
+    Image colour;
+    PictureSize colourStored;
+    if (!colour.Load(log, memory, files, colourPath, colourCover.width, colourCover.height, &colourStored)) {
         colour.MakeCheckerboard(log, memory);
-    else if (!IsPowerOfTwo(colour.width) || !IsPowerOfTwo(colour.height))
-        log->LogWarning(prefix + Quoted(colourPath) + " image size should be power of two");
+        colourStored = {colour.width, colour.height};
+    } else {
+        if (Image::LoadsScaled(colourPath))
+            opacityCover = colourCover;
+        if (!IsPowerOfTwo(colourStored.width) || !IsPowerOfTwo(colourStored.height))
+            log->LogWarning(prefix + Quoted(colourPath) + " image size should be power of two");
+    }
 
     if (flags & textureWithOpacity) {
         if (opacityPath == colourPath) {
@@ -81,13 +95,14 @@ Texture2D* TextureManager::LoadTexture(const std::string& colourName, const std:
             if (colour.bitsPerPixel != 24)
                 log->LogWarning(prefix + Quoted(colourPath) + " image color depth should be 24 bit");
             Image opacity;
-            if (opacity.Load(log, memory, files, opacityPath, maxWidth, maxHeight)) {
-                if (!IsPowerOfTwo(opacity.width) || !IsPowerOfTwo(opacity.height))
+            PictureSize opacityStored;
+            if (opacity.Load(log, memory, files, opacityPath, opacityCover.width, opacityCover.height, &opacityStored)) {
+                if (!IsPowerOfTwo(opacityStored.width) || !IsPowerOfTwo(opacityStored.height))
                     log->LogWarning(prefix + Quoted(opacityPath) + " image size should be power of two");
-                if (opacity.width != colour.width || opacity.height != colour.height)
+                if (opacityStored != colourStored)
                     log->LogWarning(prefix + Quoted(opacityPath) + " image size should be the same as " +
                                     Quoted(colourPath));
-                colour.ApplyOpacity(opacity);
+                colour.ApplyOpacity(opacity); // resized only when the stored sizes differ
             }
         }
     }

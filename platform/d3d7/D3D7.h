@@ -15,7 +15,9 @@
 //   swaps; the frame stays in the object and can be shown again or read back. The window itself has no
 //   depth buffer: nothing is drawn into it but that blit.
 // - A texture level's memory is given up once OpenGL holds it; a lock reads it back, which only the
-//   rendering thread can do (elsewhere the lock fails with DDERR_GENERIC).
+//   rendering thread can do (elsewhere the lock fails with DDERR_GENERIC). A level stays as OpenGL holds
+//   it while it is locked (draws show what it held before) and goes up at its unlock, or at the next
+//   present when another thread unlocks it.
 // - Display modes are a fixed list of standard sizes up to the desktop's, at 16 and 32 bits; the desktop
 //   reports 32 bits. Full screen never changes the real display mode.
 // - Device loss is simulated: TestCooperativeLevel reports DDERR_NOEXCLUSIVEMODE while a fullscreen window

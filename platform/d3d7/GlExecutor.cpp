@@ -91,9 +91,11 @@ struct Context {
     std::set<Surface*> pendingUploads; // texture levels written off this context's thread, uploaded at Present
     // Levels of textures that waiting draws read, written off this context's thread, with what each held
     // before: the waiting draws are drawn with that at the next call on this thread (DrawForHeldLevels).
+    // `locked`: the level was locked when it was held, so its block may be half written; a block held before
+    // the lock is whole (the lock writes into a copy of it, see Surface::Writable) and may go up.
     struct HeldLevel {
         std::shared_ptr<SurfaceBytes> memory;
-        bool dropped = false, dirty = false;
+        bool dropped = false, dirty = false, locked = false;
     };
     std::map<Surface*, HeldLevel> heldLevels;
     Applied applied;
@@ -376,7 +378,9 @@ void UploadPending() {
 }
 
 // Uploads the changed levels of a texture (all of them after a new context) and binds it to the active
-// unit, unless `bound` already names it there and nothing changed.
+// unit, unless `bound` already names it there and nothing changed. A level another thread holds locked may
+// be half written: it stays as OpenGL holds it (the draw shows what the level held before the lock) and goes
+// up at its unlock, or at the next present when the unlock comes from another thread.
 void UploadAndBind(Surface* top, unsigned& bound) {
     NameTexture(top);
     bool changed = false;
@@ -386,7 +390,7 @@ void UploadAndBind(Surface* top, unsigned& bound) {
     bound = top->glTexture;
     if (!changed) return;
     for (Surface* s = top; s; s = s->next)
-        if (s->dirty) UploadLevel(s);
+        if (s->dirty && !s->locked) UploadLevel(s);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(top->levelCount) - 1);
 }
@@ -1185,10 +1189,11 @@ void CheckWindowImage(Surface* backBuffer) {
 // Puts a held level's state in place and returns the one it replaces; the set of dropped levels follows.
 Context::HeldLevel PutLevel(Surface* s, Context::HeldLevel state) {
     Context& c = Ctx();
-    Context::HeldLevel was{std::move(s->memory), s->memoryDropped, s->dirty};
+    Context::HeldLevel was{std::move(s->memory), s->memoryDropped, s->dirty, s->locked};
     s->memory = std::move(state.memory);
     s->memoryDropped = state.dropped;
     s->dirty = state.dirty;
+    s->locked = state.locked;
     if (s->memoryDropped)
         c.droppedLevels.insert(s);
     else
@@ -1259,7 +1264,7 @@ void TextureWriting(Surface* top) {
     // (a write copies a block still held, see Surface::Writable).
     if (!c.tracker.Uses(top)) return;
     for (Surface* s = top; s; s = s->next)
-        c.heldLevels.try_emplace(s, Context::HeldLevel{s->memory, s->memoryDropped, s->dirty});
+        c.heldLevels.try_emplace(s, Context::HeldLevel{s->memory, s->memoryDropped, s->dirty, s->locked});
 }
 
 void TargetsLost() {

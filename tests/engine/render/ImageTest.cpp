@@ -180,7 +180,8 @@ TEST_F(ImageTest, DamagedFilesAreRefusedWithTheirLogTexts)
 
 // Pictures whose header claims more than their data could give are refused before anything the size of
 // the claimed picture is allocated or decoded. Real pictures load whole, whatever their size; a JPEG larger
-// on both sides than the caller keeps is decoded at a reduced scale that still covers those sides.
+// on both sides than the caller keeps is decoded at a reduced scale that still covers those sides, and the
+// load tells the sides the file stores.
 TEST_F(ImageTest, ClaimedSizesAreCheckedAgainstTheirData)
 {
     // A JPEG header claiming 16000 x 4000 (width and height patched into the frame header).
@@ -248,14 +249,21 @@ TEST_F(ImageTest, ClaimedSizesAreCheckedAgainstTheirData)
     for (const Case& c : cases) {
         log.ClearEntries();
         Image image;
-        const bool loaded = image.Load(&log, &memory, &files, c.name, c.limit, c.limit);
+        const PictureSize untouched{7, 7};
+        PictureSize stored = untouched;
+        const bool loaded = image.Load(&log, &memory, &files, c.name, c.limit, c.limit, &stored);
         EXPECT_EQ(loaded, c.logged.empty()) << c.name << " " << c.limit << ": " << Entries();
         if (!c.logged.empty()) {
             EXPECT_TRUE(Logged(c.logged)) << c.name << ": " << Entries();
             EXPECT_TRUE(image.empty);
+            EXPECT_TRUE(stored == untouched) << c.name;
         } else {
             EXPECT_EQ(image.width, c.width) << c.name << " " << c.limit;
             EXPECT_EQ(image.height, c.height) << c.name << " " << c.limit;
+            Image whole;
+            ASSERT_TRUE(whole.Load(&log, &memory, &files, c.name)) << c.name;
+            EXPECT_EQ(stored.width, whole.width) << c.name << " " << c.limit;
+            EXPECT_EQ(stored.height, whole.height) << c.name << " " << c.limit;
         }
     }
 }

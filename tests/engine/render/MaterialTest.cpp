@@ -137,6 +137,86 @@ TEST_F(MaterialTest, TextureWarningsAndTheCheckerboard)
     }
 }
 
+// A device whose largest texture is 64 x 64: JPEGs larger on both sides are decoded at a reduced scale.
+class SmallTextureMaterialTest : public MaterialTest {
+protected:
+    static constexpr uint32_t largest = 64;
+
+    std::unique_ptr<RenderSystem_D3D7> MakeRenderSystem() override
+    {
+        Platform::D3D7Test::Environment environment;
+        environment.maxTextureSize = largest;
+        Platform::D3D7Test::SetEnvironment(environment);
+        return MaterialTest::MakeRenderSystem();
+    }
+
+    void WriteJpeg(const std::string& relative, const Formats::Picture& picture)
+    {
+        Write(relative, Formats::EncodeJpeg(picture, 95));
+    }
+};
+
+// A colour picture and its opacity picture from another file, larger than the device's largest texture: a
+// pair stored at one size is merged at one scale, whatever the two files' formats, with no size warning;
+// a pair of two sizes is warned about even where both would be reduced to one size. The opacity (clear left
+// half, opaque right half) lands where it belongs either way.
+TEST_F(SmallTextureMaterialTest, AnOpacityPictureComesOutAtItsColourPicturesScale)
+{
+    ASSERT_EQ(renderSystem->maxTextureWidth, largest);
+    auto opacityOf = [](uint32_t w, uint32_t h) {
+        Formats::Picture picture = Formats::MakePicture(w, h, 1, {0});
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = w / 2; x < w; ++x)
+                picture.At(x, y)[0] = 255;
+        return picture;
+    };
+    const Formats::Picture colour = Formats::MakePicture(256, 128, 3, {200, 100, 50});
+    const Formats::Picture square = Formats::MakePicture(256, 256, 3, {200, 100, 50});
+    WriteJpeg("data/colour.jpg", colour);
+    WritePicture("data/colour.tga", 256, 128, {200, 100, 50});
+    WriteJpeg("data/square.jpg", square);
+    WriteJpeg("data/opacity.jpg", opacityOf(256, 128));
+    Write("data/opacity.tga", Formats::EncodeTga(opacityOf(256, 128)));
+    WriteJpeg("data/small_opacity.jpg", opacityOf(128, 128));
+
+    struct Case {
+        const char* colour;
+        const char* opacity;
+        bool sizeWarning;
+    };
+    const Case cases[] = {
+        {"colour.jpg", "opacity.jpg", false},
+        {"colour.jpg", "opacity.tga", false}, // the colour picture is not reduced: its opacity could not be
+        {"colour.tga", "opacity.jpg", false}, // the opacity picture is not reduced: its colour picture was not
+        {"colour.tga", "opacity.tga", false},
+        {"square.jpg", "small_opacity.jpg", true}, // 256 x 256 and 128 x 128, both reduced to 64 x 64
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.colour) + " with " + c.opacity);
+        log.ClearEntries();
+        auto* texture =
+            static_cast<Texture2D_D3D7*>(textures().LoadTexture(c.colour, c.opacity, textureWithOpacity));
+        EXPECT_EQ(Logged("image size should be the same as"), c.sizeWarning) << Entries();
+        if (c.sizeWarning) {
+            EXPECT_TRUE(Logged("Texture Manager: \"data\\" + std::string(c.opacity) +
+                               "\" image size should be the same as \"data\\" + c.colour + "\""))
+                << Entries();
+        }
+        EXPECT_FALSE(Logged("power of two")) << Entries();
+        EXPECT_FALSE(Logged("Error")) << Entries();
+        ASSERT_EQ(texture->width, largest);
+        ASSERT_EQ(texture->height, largest);
+        ASSERT_TRUE(texture->ReadBackLevels());
+        const Image& level = *texture->levelImages[0];
+        ASSERT_EQ(level.bitsPerPixel, 32u);
+        for (uint32_t y : {8u, 32u, 56u}) {
+            EXPECT_NEAR(level.Pixel(4, y)[0], 200, 6) << y;
+            EXPECT_NEAR(level.Pixel(4, y)[3], 0, 8) << y;
+            EXPECT_NEAR(level.Pixel(59, y)[3], 255, 8) << y;
+        }
+    }
+}
+
 TEST_F(MaterialTest, FailedSurfaceLeavesTheTextureUnbuiltUntilTheNextBind)
 {
     using namespace Platform::D3D7Test;

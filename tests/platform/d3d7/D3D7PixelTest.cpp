@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstring>
+#include <future>
 #include <thread>
 
 using namespace Platform;
@@ -437,6 +438,83 @@ TEST_F(D3D7Pixels, ATextureWrittenOnAnotherThreadWhileDrawsReadingItWaitLeavesTh
         EXPECT_EQ(check.mismatches, 0);
         EXPECT_EQ(check.windowMismatches, 0);
         T::SetDamageCheck(false);
+        device->SetTexture(0, nullptr);
+    }
+}
+
+// A level another thread holds locked may be half written: a draw while the lock lasts shows what OpenGL
+// held before it (the texture's first contents, or what a draw waiting from before the lock held), and the
+// level goes up once it is unlocked, at the next present. Drawn at once, drawn at the present, and with a
+// draw waiting from before the lock on a texture the loading thread made.
+TEST_F(D3D7Pixels, ALevelLockedOnAnotherThreadIsNotUploadedUntilItsUnlock) {
+    const std::uint32_t red = 0xFFFF0000, green = 0xFF00FF00, blue = 0xFF0000FF;
+    const std::pair<int, int> quarters[] = {{40, 30}, {40, 90}, {120, 30}, {120, 90}}; // one in each texel
+    struct Case {
+        const char* name;
+        bool tracking;
+        bool drawWaiting; // a draw from before the lock waits for the present (tracking only)
+    };
+    const Case cases[] = {
+        {"drawn at once", false, false},
+        {"drawn at the present", true, false},
+        {"a draw waiting from before the lock", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        T::SetDamageTracking(c.tracking);
+        IDirectDrawSurface7* texture = nullptr;
+        if (c.drawWaiting) {
+            std::thread loader([&] { texture = Texture(2, 2, {red, red, red, red}); });
+            loader.join();
+        } else {
+            texture = Texture(2, 2, {red, red, red, red}); // OpenGL holds it from here
+        }
+        ASSERT_NE(texture, nullptr);
+        device->SetTexture(0, texture);
+        Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000);
+        if (c.drawWaiting) Quad(-1, 1, 0, -1, 0.5f, 0xFFFFFFFF); // the left half
+
+        std::promise<void> lockHeld, finish;
+        std::thread writer([&] {
+            // A level OpenGL holds alone cannot be locked here: it is filled by a Blt first.
+            if (!c.drawWaiting) FillByBlt(texture, 2, 2, std::array{green, green, green, green}.data());
+            DDSURFACEDESC2 locked{};
+            const HRESULT result = texture->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr);
+            EXPECT_EQ(result, DD_OK);
+            auto writeRow = [&](DWORD row) {
+                const std::uint32_t texels[2] = {blue, blue};
+                std::memcpy(static_cast<std::uint8_t*>(locked.lpSurface) + row * locked.lPitch, texels, sizeof(texels));
+            };
+            if (result == DD_OK) writeRow(0); // the top row
+            lockHeld.set_value();
+            finish.get_future().wait();
+            if (result == DD_OK) {
+                writeRow(1);
+                texture->Unlock(nullptr);
+            }
+        });
+        lockHeld.get_future().wait();
+        if (c.drawWaiting)
+            Quad(0, 1, 1, -1, 0.5f, 0xFFFFFFFF); // the right half
+        else
+            Quad(-1, 1, 1, -1, 0.5f, 0xFFFFFFFF);
+        Present();
+        for (const auto& [x, y] : quarters) {
+            SCOPED_TRACE(::testing::Message() << "while locked at " << x << ", " << y);
+            ExpectRgb(At(x, y), {255, 0, 0});
+        }
+        finish.set_value();
+        writer.join();
+
+        const int givenUp = T::TextureLevelsGivenUp();
+        Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000);
+        Present();
+        EXPECT_EQ(T::TextureLevelsGivenUp(), givenUp + 1); // uploaded at the present, undrawn
+        DrawOverTheTarget(texture);
+        for (const auto& [x, y] : quarters) {
+            SCOPED_TRACE(::testing::Message() << "unlocked at " << x << ", " << y);
+            ExpectRgb(At(x, y), {0, 0, 255});
+        }
         device->SetTexture(0, nullptr);
     }
 }
