@@ -209,9 +209,23 @@ void SoundPlayer::FadeMusic(int32_t channel, bool pause, bool fade, float fadeSp
 
 void SoundPlayer::FadeAll(bool pause, bool fade, float fadeSpeed)
 {
-    // Only the channels: a track replaced on its channel goes on with its own fade-out.
     for (const auto& [channel, track] : channels)
         FadeMusic(channel, pause, fade, fadeSpeed);
+    if (!soundManager || !pause || fade)
+        return;
+    // A pause at once (focus loss, device reset) may be followed by no tick at all for a long while, so
+    // a track replaced on its channel and still fading out would go on sounding at its level while all
+    // else is silent. It was on its way out: it stops, as a channel's own track fading out to stop does.
+    // A faded pause leaves it to its fade, which the same ticks carry on.
+    for (const auto& track : tracks) {
+        if (track->fadeState != MusicFadeState::FadingOutToStop || track->stream->GetState() != Sound::Playing)
+            continue;
+        bool onChannel = false;
+        for (const auto& [channel, onIt] : channels)
+            onChannel = onChannel || onIt == track.get();
+        if (!onChannel)
+            track->Stop();
+    }
 }
 
 void SoundPlayer::StopMusic(int32_t channel, float fadeOutSpeed)

@@ -8,8 +8,8 @@
 //   queue (carried out by the next full sound update of the frame, not during a loading wait).
 // - A channel holds at most one track; another track on a busy channel fades the old one out over one
 //   second, off the channel. Fade speeds are fade-level units per second of frame time.
-// - Pausing or resuming all music touches the channels' tracks only: a track fading out off its channel
-//   goes on fading (and stops) as the ticks update it.
+// - Pausing or resuming all music touches the channels' tracks; a track fading out off its channel goes
+//   on fading (and stops) as the ticks update it, except that pausing all at once stops it.
 // - Without a sound manager (no sound device) every operation does nothing, the states read 2 (stopped)
 //   and the volume setters neither store nor apply.
 // - Volumes live in the console variables g_music_volume and g_sound_volume (saved, 0..1); the setters

@@ -3,12 +3,14 @@
 #include "platform/sound/SoundInternal.h"
 
 #include <SDL.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <utility>
 
@@ -27,6 +29,60 @@ bool ValidPcm(const WAVEFORMATEX& f)
            (f.wBitsPerSample == 8 || f.wBitsPerSample == 16) && f.nSamplesPerSec >= DSBFREQUENCY_MIN &&
            f.nSamplesPerSec <= DSBFREQUENCY_MAX && f.nBlockAlign == f.nChannels * f.wBitsPerSample / 8;
 }
+
+// Sample memory that comes zeroed from the system: making a buffer costs no pass over its bytes, which
+// matters when a game makes all its sounds before its first frame. A large block is mapped afresh, so its
+// pages are touched only when written (calloc would clear a block it reuses from the heap). Elements are
+// left as they come unless a value is given.
+template <class T>
+struct ZeroedAllocator {
+    static constexpr size_t kMappedBytes = 64 * 1024;
+
+    using value_type = T;
+    ZeroedAllocator() = default;
+    template <class U>
+    ZeroedAllocator(const ZeroedAllocator<U>&) noexcept
+    {
+    }
+    T* allocate(size_t count)
+    {
+        const size_t bytes = count * sizeof(T);
+        void* block = nullptr;
+        if (bytes >= kMappedBytes) {
+            block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (block == MAP_FAILED)
+                block = nullptr;
+        } else {
+            block = std::calloc(count, sizeof(T));
+        }
+        if (!block)
+            throw std::bad_alloc();
+        return static_cast<T*>(block);
+    }
+    void deallocate(T* block, size_t count) noexcept
+    {
+        if (count * sizeof(T) >= kMappedBytes)
+            munmap(block, count * sizeof(T));
+        else
+            std::free(block);
+    }
+    template <class U>
+    void construct(U*) noexcept
+    {
+    }
+    template <class U, class... Args>
+    void construct(U* at, Args&&... args)
+    {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+    template <class U>
+    bool operator==(const ZeroedAllocator<U>&) const noexcept
+    {
+        return true;
+    }
+};
+
+using SampleMemory = std::vector<uint8_t, ZeroedAllocator<uint8_t>>;
 
 float Gain(int32_t hundredthsOfDecibel)
 {
@@ -106,7 +162,7 @@ public:
 
     // Secondary buffer with its own sample memory, or sharing another's.
     Buffer(std::shared_ptr<Core> core, uint32_t flags, const WAVEFORMATEX& format,
-           std::shared_ptr<std::vector<uint8_t>> memory)
+           std::shared_ptr<SampleMemory> memory)
         : core(std::move(core)), primary(false), flags(flags), format(format), memory(std::move(memory))
     {
     }
@@ -507,7 +563,7 @@ public:
     const bool primary;
     const uint32_t flags;
     WAVEFORMATEX format{};
-    std::shared_ptr<std::vector<uint8_t>> memory; // secondaries only; shared by duplicates
+    std::shared_ptr<SampleMemory> memory; // secondaries only; shared by duplicates
     std::atomic<uint32_t> references{1};
 
     bool playing = false;
@@ -699,8 +755,10 @@ public:
             return DSERR_BADFORMAT;
         if ((desc->dwFlags & DSBCAPS_CTRL3D) && desc->lpwfxFormat->nChannels != 1)
             return DSERR_INVALIDPARAM;
-        auto memory = std::make_shared<std::vector<uint8_t>>(desc->dwBufferBytes,
-                                                             desc->lpwfxFormat->wBitsPerSample == 8 ? 0x80 : 0);
+        // Silence: zero as allocated for 16-bit samples, 0x80 for 8-bit ones.
+        auto memory = desc->lpwfxFormat->wBitsPerSample == 8
+                          ? std::make_shared<SampleMemory>(desc->dwBufferBytes, uint8_t(0x80))
+                          : std::make_shared<SampleMemory>(desc->dwBufferBytes);
         auto* buffer = new Buffer(core, desc->dwFlags, *desc->lpwfxFormat, std::move(memory));
         buffer->format.cbSize = 0;
         std::lock_guard lock(core->mutex);

@@ -193,33 +193,46 @@ TEST(SoundPlayer, AnotherTrackOnABusyChannelFadesTheOldOneOutOffTheChannel)
     EXPECT_EQ(second->stream->GetState(), Sound::Playing);
 }
 
-// Pausing and resuming all music reach the channels' tracks only: a track replaced on its channel keeps
-// fading out, also across a focus loss or a device reset, and stops at the end of its own fade.
-TEST(SoundPlayer, PausingAllLeavesATrackFadingOutOffItsChannelToItsFade)
+// Pausing all music at once (focus loss, device reset) in the middle of a change of music leaves nothing
+// sounding: the track replaced on its channel, still fading out, stops; resuming fades in only the
+// channel's own track. A faded pause leaves the replaced track to its own fade, which ends it.
+TEST(SoundPlayer, PausingAllAtOnceStopsATrackFadingOutOffItsChannel)
 {
-    PlayerWorld w;
-    w.player->RegisterMusic(1, "a.wav", true);
-    w.player->RegisterMusic(2, "b.wav", true);
-    MusicTrack* replaced = w.player->FindMusicTrack(1);
-    w.player->PlayMusic(1, 1, 0.5f);
-    w.Ticks(20);
-    w.player->PlayMusic(2, 1, 0.5f);
-    w.Ticks(2);
-    w.player->FadeAll(true, false, 0.5f);
-    EXPECT_EQ(w.player->GetMusicState(1), Sound::Paused);
-    EXPECT_EQ(replaced->stream->GetState(), Sound::Playing);
-    EXPECT_EQ(replaced->fadeState, MusicFadeState::FadingOutToStop);
-    EXPECT_FLOAT_EQ(replaced->fadeLevel, 0.8f);
-    // Resuming with a fade brings back only the channel's track.
-    w.player->FadeAll(false, true, 0.5f);
-    EXPECT_EQ(w.player->GetMusicState(1), Sound::Playing);
-    EXPECT_EQ(w.player->FindMusicTrack(2)->fadeState, MusicFadeState::FadingIn);
-    EXPECT_EQ(replaced->fadeState, MusicFadeState::FadingOutToStop);
-    w.Ticks(7);
-    EXPECT_EQ(replaced->stream->GetState(), Sound::Playing);
-    w.Ticks(2);
-    EXPECT_EQ(replaced->stream->GetState(), Sound::Stopped);
-    EXPECT_EQ(replaced->fadeState, MusicFadeState::Steady);
+    for (const bool fade : {false, true}) {
+        PlayerWorld w;
+        w.player->RegisterMusic(1, "a.wav", true);
+        w.player->RegisterMusic(2, "b.wav", true);
+        MusicTrack* replaced = w.player->FindMusicTrack(1);
+        MusicTrack* current = w.player->FindMusicTrack(2);
+        w.player->PlayMusic(1, 1, 0.5f);
+        w.Ticks(20);
+        w.player->PlayMusic(2, 1, 0.5f);
+        w.Ticks(2);
+        w.player->FadeAll(true, fade, 0.5f);
+        if (!fade) {
+            EXPECT_EQ(w.player->GetMusicState(1), Sound::Paused);
+            EXPECT_EQ(replaced->stream->GetState(), Sound::Stopped);
+            w.player->FadeAll(false, true, 0.5f);
+            EXPECT_EQ(w.player->GetMusicState(1), Sound::Playing);
+            EXPECT_EQ(current->fadeState, MusicFadeState::FadingIn);
+            EXPECT_FLOAT_EQ(current->fadeLevel, 0.0f);
+            EXPECT_EQ(replaced->stream->GetState(), Sound::Stopped);
+            w.Ticks(21);
+            EXPECT_EQ(replaced->stream->GetState(), Sound::Stopped);
+            EXPECT_EQ(current->fadeState, MusicFadeState::Steady);
+            EXPECT_FLOAT_EQ(current->fadeLevel, 1.0f);
+            continue;
+        }
+        EXPECT_EQ(current->fadeState, MusicFadeState::FadingOutToPause);
+        EXPECT_EQ(replaced->stream->GetState(), Sound::Playing);
+        EXPECT_EQ(replaced->fadeState, MusicFadeState::FadingOutToStop);
+        EXPECT_FLOAT_EQ(replaced->fadeLevel, 0.8f);
+        w.Ticks(7);
+        EXPECT_EQ(replaced->stream->GetState(), Sound::Playing);
+        w.Ticks(2);
+        EXPECT_EQ(replaced->stream->GetState(), Sound::Stopped);
+        EXPECT_EQ(replaced->fadeState, MusicFadeState::Steady);
+    }
 }
 
 TEST(SoundPlayer, PauseResumeAndStopFollowTheTrackState)

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <unistd.h>
 #include <thread>
 
@@ -283,6 +284,33 @@ TEST_F(ManualMixer, DuplicatesShareSampleMemoryButNotState)
     EXPECT_EQ(device->DuplicateSoundBuffer(nullptr, &none), DSERR_INVALIDPARAM);
     EXPECT_EQ(none, nullptr);
     EXPECT_EQ(device->DuplicateSoundBuffer(primary, &none), DSERR_INVALIDPARAM);
+}
+
+// A new buffer holds silence until written (0 for 16-bit samples, 0x80 for 8-bit ones), small or large,
+// also when it takes the place of one that was written and released.
+TEST_F(ManualMixer, ANewBufferIsSilentEvenWhereAnOldOneWasWritten)
+{
+    for (const uint32_t bytes : {64u, 600u * 1024u}) {
+        for (const uint16_t bits : {uint16_t(16), uint16_t(8)}) {
+            SCOPED_TRACE(std::to_string(bytes) + " bytes, " + std::to_string(bits) + " bits");
+            const WAVEFORMATEX format = Pcm(1, bits);
+            const DSBUFFERDESC desc{36, DSBCAPS_CTRLVOLUME, bytes, 0, &format, 0};
+            for (int round = 0; round < 2; ++round) {
+                IDirectSoundBuffer* buffer = nullptr;
+                ASSERT_EQ(device->CreateSoundBuffer(&desc, &buffer, nullptr), DS_OK);
+                void *p1, *p2;
+                uint32_t n1, n2;
+                ASSERT_EQ(buffer->Lock(0, bytes, &p1, &n1, &p2, &n2, 0), DS_OK);
+                ASSERT_EQ(n1, bytes);
+                const auto* data = static_cast<const uint8_t*>(p1);
+                const uint8_t silence = bits == 8 ? 0x80 : 0;
+                EXPECT_EQ(std::count(data, data + bytes, silence), long(bytes)) << "round " << round;
+                std::memset(p1, 0x55, n1); // dirties the memory the next round may be given again
+                ASSERT_EQ(buffer->Unlock(p1, n1, p2, n2), DS_OK);
+                buffer->Release();
+            }
+        }
+    }
 }
 
 TEST_F(ManualMixer, CreationRefusesWhatTheDeviceCannotPlay)
