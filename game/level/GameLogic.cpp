@@ -562,6 +562,8 @@ bool GameLogic::AskRelaxQuestion()
                 TakeBoardAway();
                 scissors->slide.state = PanelState::SlidingOut;
             }
+            // Whatever the phase: once the answer is taken the usual failure path no longer runs, so a board
+            // already going away must still end in the loss here, or the level would wait for ever.
             relaxLossPending = true;
         }
     }

@@ -21,6 +21,8 @@ GUIGameComics::~GUIGameComics() = default;
 
 void GUIGameComics::Start()
 {
+    // The holds too, not only the fades: a page still holding its last run's time would move on as soon
+    // as it had faded in, and a second run in the same session would skip its pictures.
     comics->Rewind();
     pageIndex = 0;
     fadingOut = false;

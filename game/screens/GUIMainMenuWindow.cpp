@@ -223,8 +223,9 @@ void GUIMainMenuWindow::QueueGreeting()
         textManager->GetText(current->newProfile ? "MAIN_MENU_WELCOME" : "MAIN_MENU_WELCOME_BACK") + u", ";
     const std::u16string& name = current->name;
     const std::u16string ending = u"!";
-    // Each part is measured in the font it is drawn in: measured in the greeting's font, the bolder name
-    // came out wider than its measure and the "!" landed on its last letter.
+    // Each part is measured in the font it is drawn in, so the line stays centred and the "!" follows the
+    // name even where the name's font is wider than the greeting's (measured in the greeting's font, a
+    // wider name would run into the "!").
     auto width = [this](int32_t fontId, const std::u16string& text) {
         const VantoranEngine::GUIFont* font = fontManager->GetFont(fontId);
         return font != nullptr ? font->GetTextWidth(text, VantoranEngine::fontOwnSize) : 0.0f;

@@ -200,6 +200,8 @@ uint32_t GUIStartGameLogicWindow::BestStage() const
 
 size_t GUIStartGameLogicWindow::LastDay() const
 {
+    // The game ends on the catalogue's last stage: with fewer stages than calendar days the marks of a
+    // finished game go on the day played last, not on a day the player never reached.
     const size_t stages = std::max<size_t>(levels->GetStageCount(), 1);
     return std::min(stages, dayModels.size()) - 1;
 }

@@ -54,7 +54,7 @@ TEST(DamagedSaves, AreRefusedWithALogLineAndTheGameGoesOn)
         auto game = std::make_unique<Petalwork::Game>("Brindlemoor", "Quorvane");
         bool ready = false;
         for (int frame = 0; frame < 3000 && !ready; ++frame) {
-            game->Tick();
+            GameWorld::Tick(*game);
             auto* menu = dynamic_cast<Petalwork::GUIMainMenuWindow*>(game->mainMenuWindow.get());
             ready = menu && menu->AcceptsInput();
         }
@@ -64,7 +64,7 @@ TEST(DamagedSaves, AreRefusedWithALogLineAndTheGameGoesOn)
         EXPECT_EQ(game->profiles->GetCurrentProfile()->name, u"Анна");
         EXPECT_TRUE(game->highScores->GetEntries().empty());
         game->engine->RequestExit();
-        game->Tick();
+        GameWorld::Tick(*game);
     }
     const std::string log = world.UserFile("Brindlemoor.html");
     EXPECT_NE(log.find("Exiting..."), std::string::npos);

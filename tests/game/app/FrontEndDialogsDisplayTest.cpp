@@ -58,7 +58,7 @@ TEST(FrontEndDialogs, TypedNameSlidingMenuAndCreditsOnTheDefaultData)
         // The logos come first, then the start-up loading screen loads the bundle on its worker.
         Petalwork::GameData* data = game.GetGameData();
         for (int frame = 0; frame < 3000 && data != nullptr && data->settings == nullptr; ++frame)
-            game.Tick();
+            GameWorld::Tick(game);
         ASSERT_NE(data, nullptr);
         ASSERT_NE(data->windowSmallMaterial, nullptr);
         Engine* engine = game.engine.get();
@@ -66,6 +66,7 @@ TEST(FrontEndDialogs, TypedNameSlidingMenuAndCreditsOnTheDefaultData)
                                                                    nullptr);
         auto frame = [engine](const std::function<void()>& update) {
             DeviceTesting::PumpMessages();
+            GameWorld::Step();
             engine->Update();
             update();
             engine->EndFrame();
@@ -129,7 +130,7 @@ TEST(FrontEndDialogs, TypedNameSlidingMenuAndCreditsOnTheDefaultData)
         }
         game.guiManager->DeleteWindow(layer);
         engine->RequestExit();
-        game.Tick();
+        GameWorld::Tick(game);
     }
     const std::string log = w.UserFile("Brindlemoor.html");
     EXPECT_EQ(log.find("Error: "), std::string::npos) << log.substr(log.find("Error: "), 300);

@@ -35,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 using namespace VantoranEngine;
@@ -45,7 +46,7 @@ namespace {
 class FrontEnd : public ::testing::Test {
 protected:
     GameWorld world; // first: it outlives the game
-    ScriptedPlayer player{false};
+    ScriptedPlayer player{true}; // the fixture's clock: one fixed step a frame
     std::unique_ptr<Game>& game = player.game;
 
     std::string UserRoot() const { return world.UserRoot(); }
@@ -85,7 +86,21 @@ protected:
         return dynamic_cast<Dialog*>(window.get());
     }
 
-    bool MenuSettled() { return player.WaitForMainMenu(); }
+    // The main menu ready and its frame at rest: the frame follows its anchor once more in the frame after
+    // the slide has stopped, and the pointer must find the buttons where they stay.
+    bool MenuSettled()
+    {
+        if (!player.WaitForMainMenu())
+            return false;
+        const GUIWindow* frame = As<GUIMainMenuWindow>(game->mainMenuWindow)->GetFrame();
+        std::optional<Vector2> last;
+        return WaitFor([&] {
+            const Vector2 now = frame->GetAbsolutePosition();
+            const bool still = last && last->x == now.x && last->y == now.y;
+            last = now;
+            return still;
+        });
+    }
 };
 
 TEST_F(FrontEnd, FirstRunProfilesOptionsHighScoresCreditsAndExitWithMouseAndKeys)
@@ -176,7 +191,10 @@ TEST_F(FrontEnd, FirstRunProfilesOptionsHighScoresCreditsAndExitWithMouseAndKeys
     }
     GUICreditsWindow* credits = game->creditsWindow.get();
     ASSERT_NE(credits, nullptr);
-    ASSERT_TRUE(WaitFor([credits] { return credits->GetPageState() == GUICreditsWindow::PageState::Shown; }));
+    // Shown as well: a window not yet started reads as a page shown.
+    ASSERT_TRUE(WaitFor([credits] {
+        return credits->IsShown() && credits->GetPageState() == GUICreditsWindow::PageState::Shown;
+    }));
     MoveTo(40.0f, 560.0f); // off the buttons, so the menu's sequence is not started again
     Click(credits->GetOkButton());
     ASSERT_TRUE(WaitFor([credits] {

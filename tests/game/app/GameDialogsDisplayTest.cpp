@@ -57,10 +57,10 @@ protected:
     void Tick()
     {
         DeviceTesting::PumpMessages();
-        game->Tick();
+        GameWorld::Tick(*game);
     }
 
-    // Ticks until `done` holds; false after 3000 ticks (about 50 s at the display's pace).
+    // Ticks until `done` holds; false after 3000 ticks (300 s of the game's clock).
     bool WaitFor(const std::function<bool()>& done)
     {
         for (int i = 0; i < 3000; ++i) {

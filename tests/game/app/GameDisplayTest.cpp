@@ -83,7 +83,7 @@ TEST(Game, StartsLoadsItsBundleRunsFramesAndShutsDownCleanly)
         // The logos come first, then the start-up loading screen loads the bundle on its worker.
         Petalwork::GameData* data = game.GetGameData();
         for (int frame = 0; frame < 3000 && data != nullptr && data->settings == nullptr; ++frame)
-            game.Tick();
+            GameWorld::Tick(game);
         ASSERT_NE(data, nullptr);
         ASSERT_NE(data->settings, nullptr);
         EXPECT_EQ(data->modelList.size(), 171u + data->flowerHouseSceneModels.size() +
@@ -91,7 +91,7 @@ TEST(Game, StartsLoadsItsBundleRunsFramesAndShutsDownCleanly)
         EXPECT_EQ(data->flowerHouseGroups.size(), 9u);
 
         game.engine->RequestExit();
-        game.Tick();
+        GameWorld::Tick(game);
         EXPECT_TRUE(game.engine->IsExitRequested());
     }
     const std::string log = w.UserFile("Brindlemoor.html");

@@ -54,7 +54,7 @@ protected:
         game = std::make_unique<Game>("Brindlemoor", "Quorvane");
         for (int i = 0; i < 3000 && !(game->welcomeWindow && game->welcomeWindow->shown); ++i) {
             DeviceTesting::PumpMessages();
-            game->Tick();
+            GameWorld::Tick(*game);
         }
         ASSERT_TRUE(game->welcomeWindow && game->welcomeWindow->shown);
         game->welcomeWindow->Hide();
@@ -184,7 +184,7 @@ TEST_F(GameLevelFlow, TheFlowerHouseGoesWhileTheLoadingScreensFlowerScreenCovers
     ASSERT_TRUE(loading->shown);
     for (int i = 0; i < 600 && loading->GetPhase() == GUIGameLogicLoadingWindow::Phase::Closing; ++i) {
         DeviceTesting::PumpMessages();
-        game->Tick();
+        GameWorld::Tick(*game);
     }
     ASSERT_NE(loading->GetPhase(), GUIGameLogicLoadingWindow::Phase::Closing) << "the flower screen has closed";
     EXPECT_TRUE(game->flowerHouse->GetRootWindow()->visible);
@@ -205,7 +205,7 @@ TEST_F(GameLevelFlow, EndedCreditsBringBackTheMainMenuUpdatedInTheSameTick)
                                      credits->GetPageState() == GUICreditsWindow::PageState::Shown);
              ++i) {
             DeviceTesting::PumpMessages();
-            game->Tick();
+            GameWorld::Tick(*game);
         }
         ASSERT_EQ(credits->GetPageIndex(), page);
         credits->GetOkButton()->clicked = true;

@@ -66,7 +66,7 @@ protected:
     }
 
     GameWorld world; // first: it outlives the game
-    ScriptedPlayer player{false};
+    ScriptedPlayer player{true}; // the fixture's clock: one fixed step a frame
     std::unique_ptr<Game>& game = player.game;
     uint32_t width = 0, height = 0;
     std::vector<uint8_t> frame;
