@@ -1,8 +1,8 @@
 // Contact sheets of the default data, drawn by the engine itself under the offscreen video driver: the
-// fonts, the dialog frames and widgets, the main menu and the greenhouse, the profile list and the
-// greeting plate, the high-score table and the panel's menu button, and the comics. Each sheet is one 800 x 600
-// frame read back from the device and written as a PNG, so a person can look at the data as the game
-// draws it.
+// fonts, the dialog frames and widgets, the small dialogs, the main menu and the greenhouse, the profile
+// list and the greeting plate, the high-score table and the panel's menu button, and the comics. Each sheet
+// is one 800 x 600 frame read back from the device and written as a PNG, so a person can look at the data as
+// the game draws it.
 //
 // Usage: contactsheets <game folder> <output folder>
 #include "engine/core/Engine.h"
@@ -160,6 +160,68 @@ void DialogSheet(const std::string& game, const std::string& user, const std::fi
     }, out / "dialogs.png");
 }
 
+// A small dialog frame at (x, y) with two buttons laid out as the dialogs lay them (138 wide, 14 apart, at
+// y 43), or one centred; returns the frame and its buttons.
+struct SmallDialog {
+    GUIWindow* frame = nullptr;
+    std::vector<GUIButton*> buttons;
+};
+SmallDialog SmallFrame(EngineScene& sheet, float x, float y, int buttons)
+{
+    SmallDialog dialog;
+    dialog.frame = sheet.Picture("gui\\common\\window_small.jpg", x, y, 370, 256, nullptr, 0.72265625f, 1);
+    const float left = buttons == 2 ? 40.0f : 116.0f;
+    for (int i = 0; i < buttons; ++i)
+        dialog.buttons.push_back(sheet.gui->CreateButton({left + 152.0f * float(i), 43}, {138, 46},
+                                                         GuiMaterial("gui\\common\\button_short.jpg", 4), dialog.frame,
+                                                         {0.5390625f, 0.71875f}));
+    return dialog;
+}
+
+// Four small dialogs with their texts where the game writes them: deleting the longest name (its first line
+// the closest of any to the title band), the exit question, the continue question and the name conflict.
+void SmallDialogsSheet(const std::string& game, const std::string& user, const std::filesystem::path& out)
+{
+    auto scene = StartSheet(game, user);
+    EngineScene& sheet = *scene;
+    Backdrop(sheet);
+    const SmallDialog remove = SmallFrame(sheet, 15, 334, 2), exit = SmallFrame(sheet, 415, 334, 2);
+    const SmallDialog resume = SmallFrame(sheet, 15, 44, 2), conflict = SmallFrame(sheet, 415, 44, 1);
+    const GUIFont* body = sheet.gui->GetFontManager()->GetFont(1);
+    const GUIFont* emphasis = sheet.gui->GetFontManager()->GetFont(2);
+    Capture(sheet, [&] {
+        remove.frame->AddTextByKey({0, 180}, white, 1, 5, "DELETE_PROFILE_TITLE", -1, -1.0f);
+        for (int line : {0, 1, 3})
+            remove.frame->AddTextByKey({0, 155.0f - 21 * float(line)}, white, 1, 1,
+                                       "DELETE_PROFILE_TEXT_" + std::to_string(line), -1, -1.0f);
+        remove.frame->AddText({0, 113}, white, 1, 2, u"\"ЩЩЩЩЩЩЩЩЩЩ\"", -1.0f);
+        exit.frame->AddTextByKey({0, 180}, white, 1, 5, "EXIT_TITLE", -1, -1.0f);
+        for (int line = 0; line < 3; ++line)
+            exit.frame->AddTextByKey({0, 146.0f - 25 * float(line)}, white, 1, 1, "EXIT_TEXT_" + std::to_string(line),
+                                     -1, -1.0f);
+        resume.frame->AddTextByKey({0, 180}, white, 1, 5, "CONTINUE_GAME_LOGIC_TITLE", -1, -1.0f);
+        resume.frame->AddTextByKey({0, 140}, white, 1, 1, "CONTINUE_GAME_LOGIC_TEXT_0", -1, -1.0f);
+        const std::u16string question = sheet.gui->GetTextManager()->GetText("CONTINUE_GAME_LOGIC_TEXT_1");
+        const float w1 = body->GetTextWidth(question, -1.0f), wp = emphasis->GetTextWidth(u"3-5", -1.0f);
+        const float x0 = 185 - (w1 + wp + body->GetTextWidth(u"?", -1.0f)) / 2;
+        resume.frame->AddText({x0, 100}, white, 0, 1, question, -1.0f);
+        resume.frame->AddText({x0 + w1, 100}, white, 0, 2, u"3-5", -1.0f);
+        resume.frame->AddText({x0 + w1 + wp, 100}, white, 0, 1, u"?", -1.0f);
+        conflict.frame->AddTextByKey({0, 180}, white, 1, 5, "PROFILE_NAME_CONFLICT_TITLE", -1, -1.0f);
+        for (int line = 0; line < 3; ++line)
+            conflict.frame->AddTextByKey({0, 146.0f - 25 * float(line)}, white, 1, 1,
+                                         "PROFILE_NAME_CONFLICT_TEXT_" + std::to_string(line), -1, -1.0f);
+        const char* captions[4][2] = {{"YES", "NO"},
+                                      {"YES", "NO"},
+                                      {"CONTINUE_GAME_LOGIC_NEW", "CONTINUE_GAME_LOGIC_CONTINUE"},
+                                      {"OK", nullptr}};
+        const SmallDialog* dialogs[4] = {&remove, &exit, &resume, &conflict};
+        for (int d = 0; d < 4; ++d)
+            for (size_t b = 0; b < dialogs[d]->buttons.size(); ++b)
+                dialogs[d]->buttons[b]->AddTextByKey({69, 14}, white, 1, 6, captions[d][b], -1, -1.0f);
+    }, out / "small_dialogs.png");
+}
+
 // Every widget picture whole at 1:1, so every frame cell shows.
 void WidgetSheet(const std::string& game, const std::string& user, const std::filesystem::path& out)
 {
@@ -315,6 +377,7 @@ int main(int argc, char** argv)
         const std::string user = (out / "log").string();
         FontSheet(game, user, out);
         DialogSheet(game, user, out);
+        SmallDialogsSheet(game, user, out);
         WidgetSheet(game, user, out);
         GreenhouseSheet(game, user, out, false);
         GreenhouseSheet(game, user, out, true);
