@@ -4,11 +4,11 @@
 # errors with BRINDLE_WERROR.
 function(brindle_warnings target)
   # -Wrestrict is off: g++ 12 at -O3 reports impossible overlaps inside libstdc++'s own std::string
-  # concatenation (a known false positive).
+  # concatenation (a known false positive). Clang has no such warning and would warn about the option.
   if(BRINDLE_WERROR)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-restrict)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
   else()
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-restrict)
+    target_compile_options(${target} PRIVATE -Wall -Wextra $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
   endif()
 endfunction()
 

@@ -306,7 +306,7 @@ void Cell::StepFragments(float dt)
             P::Place(f.model.get(), f.control.position.x, f.control.position.y, f.angle);
         }
     }
-    std::erase_if(pieces, [this](std::unique_ptr<Piece>& piece) {
+    std::erase_if(pieces, [](std::unique_ptr<Piece>& piece) {
         for (const Fragment& f : piece->fragments)
             if (!f.control.finished)
                 return false;

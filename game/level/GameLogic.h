@@ -178,7 +178,7 @@ private:
     VantoranEngine::GUIManager* gui;
     GameData& gameData;
     const GameSettings& settings;
-    GameLogicData* levelData;
+    [[maybe_unused]] GameLogicData* levelData;
     ProfileManager* profiles;
     std::unique_ptr<GameLogicBackground>* background;
     LevelWindows& windows;

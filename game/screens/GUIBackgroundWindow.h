@@ -53,7 +53,7 @@ public:
 private:
     void PlaceLogo();
 
-    VantoranEngine::Engine* engine;
+    [[maybe_unused]] VantoranEngine::Engine* engine;
     VantoranEngine::GUIManager* gui;
     GUIFlowerHouse* flowerHouse;
     VantoranEngine::TimerManager* timerManager;

@@ -1,13 +1,15 @@
 // Contact sheets of the default data, drawn by the engine itself under the offscreen video driver: the
-// fonts, the dialog frames and widgets, the main menu and the greenhouse, the profile list and the
-// greeting plate, the high-score table and the panel's menu button, and the comics. Each sheet is one 800 x 600
-// frame read back from the device and written as a PNG, so a person can look at the data as the game
-// draws it.
+// fonts, the dialog frames and widgets, the small dialogs, the main menu and the greenhouse, the profile
+// list and the greeting plate, the high-score table and the panel's menu button, a tip over a board, and the
+// comics. Each sheet is one 800 x 600 frame read back from the device and written as a PNG, so a person can
+// look at the data as the game draws it.
 //
 // Usage: contactsheets <game folder> <output folder>
 #include "engine/core/Engine.h"
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
+#include "engine/core/files/FileManager.h"
+#include "engine/core/files/FileTextual.h"
 #include "engine/render/gui/GUIButton.h"
 #include "engine/render/gui/GUIEditBox.h"
 #include "engine/render/gui/GUIFont.h"
@@ -20,6 +22,8 @@
 #include "platform/os/CodePage.h"
 #include "platform/window/WindowApi.h"
 #include "tools/databuild/DataBuild.h"
+#include "tools/databuild/Levels.h"
+#include "tools/databuild/Manifest.h"
 #include "tools/scenes/EngineScene.h"
 #include "tools/scenes/MainMenuScene.h"
 
@@ -34,6 +38,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace VantoranEngine;
@@ -160,6 +165,68 @@ void DialogSheet(const std::string& game, const std::string& user, const std::fi
     }, out / "dialogs.png");
 }
 
+// A small dialog frame at (x, y) with two buttons laid out as the dialogs lay them (138 wide, 14 apart, at
+// y 43), or one centred; returns the frame and its buttons.
+struct SmallDialog {
+    GUIWindow* frame = nullptr;
+    std::vector<GUIButton*> buttons;
+};
+SmallDialog SmallFrame(EngineScene& sheet, float x, float y, int buttons)
+{
+    SmallDialog dialog;
+    dialog.frame = sheet.Picture("gui\\common\\window_small.jpg", x, y, 370, 256, nullptr, 0.72265625f, 1);
+    const float left = buttons == 2 ? 40.0f : 116.0f;
+    for (int i = 0; i < buttons; ++i)
+        dialog.buttons.push_back(sheet.gui->CreateButton({left + 152.0f * float(i), 43}, {138, 46},
+                                                         GuiMaterial("gui\\common\\button_short.jpg", 4), dialog.frame,
+                                                         {0.5390625f, 0.71875f}));
+    return dialog;
+}
+
+// Four small dialogs with their texts where the game writes them: deleting the longest name (its first line
+// the closest of any to the title band), the exit question, the continue question and the name conflict.
+void SmallDialogsSheet(const std::string& game, const std::string& user, const std::filesystem::path& out)
+{
+    auto scene = StartSheet(game, user);
+    EngineScene& sheet = *scene;
+    Backdrop(sheet);
+    const SmallDialog remove = SmallFrame(sheet, 15, 334, 2), exit = SmallFrame(sheet, 415, 334, 2);
+    const SmallDialog resume = SmallFrame(sheet, 15, 44, 2), conflict = SmallFrame(sheet, 415, 44, 1);
+    const GUIFont* body = sheet.gui->GetFontManager()->GetFont(1);
+    const GUIFont* emphasis = sheet.gui->GetFontManager()->GetFont(2);
+    Capture(sheet, [&] {
+        remove.frame->AddTextByKey({0, 180}, white, 1, 5, "DELETE_PROFILE_TITLE", -1, -1.0f);
+        for (int line : {0, 1, 3})
+            remove.frame->AddTextByKey({0, 155.0f - 21 * float(line)}, white, 1, 1,
+                                       "DELETE_PROFILE_TEXT_" + std::to_string(line), -1, -1.0f);
+        remove.frame->AddText({0, 113}, white, 1, 2, u"\"ЩЩЩЩЩЩЩЩЩЩ\"", -1.0f);
+        exit.frame->AddTextByKey({0, 180}, white, 1, 5, "EXIT_TITLE", -1, -1.0f);
+        for (int line = 0; line < 3; ++line)
+            exit.frame->AddTextByKey({0, 146.0f - 25 * float(line)}, white, 1, 1, "EXIT_TEXT_" + std::to_string(line),
+                                     -1, -1.0f);
+        resume.frame->AddTextByKey({0, 180}, white, 1, 5, "CONTINUE_GAME_LOGIC_TITLE", -1, -1.0f);
+        resume.frame->AddTextByKey({0, 140}, white, 1, 1, "CONTINUE_GAME_LOGIC_TEXT_0", -1, -1.0f);
+        const std::u16string question = sheet.gui->GetTextManager()->GetText("CONTINUE_GAME_LOGIC_TEXT_1");
+        const float w1 = body->GetTextWidth(question, -1.0f), wp = emphasis->GetTextWidth(u"3-5", -1.0f);
+        const float x0 = 185 - (w1 + wp + body->GetTextWidth(u"?", -1.0f)) / 2;
+        resume.frame->AddText({x0, 100}, white, 0, 1, question, -1.0f);
+        resume.frame->AddText({x0 + w1, 100}, white, 0, 2, u"3-5", -1.0f);
+        resume.frame->AddText({x0 + w1 + wp, 100}, white, 0, 1, u"?", -1.0f);
+        conflict.frame->AddTextByKey({0, 180}, white, 1, 5, "PROFILE_NAME_CONFLICT_TITLE", -1, -1.0f);
+        for (int line = 0; line < 3; ++line)
+            conflict.frame->AddTextByKey({0, 146.0f - 25 * float(line)}, white, 1, 1,
+                                         "PROFILE_NAME_CONFLICT_TEXT_" + std::to_string(line), -1, -1.0f);
+        const char* captions[4][2] = {{"YES", "NO"},
+                                      {"YES", "NO"},
+                                      {"CONTINUE_GAME_LOGIC_NEW", "CONTINUE_GAME_LOGIC_CONTINUE"},
+                                      {"OK", nullptr}};
+        const SmallDialog* dialogs[4] = {&remove, &exit, &resume, &conflict};
+        for (int d = 0; d < 4; ++d)
+            for (size_t b = 0; b < dialogs[d]->buttons.size(); ++b)
+                dialogs[d]->buttons[b]->AddTextByKey({69, 14}, white, 1, 6, captions[d][b], -1, -1.0f);
+    }, out / "small_dialogs.png");
+}
+
 // Every widget picture whole at 1:1, so every frame cell shows.
 void WidgetSheet(const std::string& game, const std::string& user, const std::filesystem::path& out)
 {
@@ -279,6 +346,78 @@ void HighScoresSheet(const std::string& game, const std::string& user, const std
     }, out / (empty ? "high_scores_empty.png" : "high_scores.png"));
 }
 
+// The tallest of the shipped boards, of those the one with the most tiles.
+std::string TallestBoard()
+{
+    std::string tallest;
+    std::pair<float, size_t> most{-1.0f, 0};
+    for (const DataBuild::BoardDesign& design : DataBuild::BoardDesigns()) {
+        float top = 300, bottom = 300;
+        size_t tiles = 0;
+        for (const Formats::BoardCell& cell : DataBuild::ShippedBoard(design.name).cells)
+            if (cell.type != Formats::tileNone) {
+                top = std::max(top, cell.y);
+                bottom = std::min(bottom, cell.y);
+                ++tiles;
+            }
+        if (std::make_pair(top - bottom, tiles) > most) {
+            most = {top - bottom, tiles};
+            tallest = design.name;
+        }
+    }
+    return tallest;
+}
+
+// A tip page over a level's board as the level shows it: the board's tiles, then the tip frame (at
+// (144, 103.5)) with the OK button, the page's picture (its texture's size, centred at its anchor), the
+// title and the lines, read from the page file as the tip window reads them.
+void TipSheet(const std::string& game, const std::string& user, const std::filesystem::path& out,
+              const std::string& board, const std::string& tip, const std::string& sheetName)
+{
+    constexpr float frameX = 144, frameY = 103.5f;
+    auto scene = StartSheet(game, user);
+    EngineScene& sheet = *scene;
+    Backdrop(sheet);
+    for (const Formats::BoardCell& cell : DataBuild::ShippedBoard(board).cells)
+        if (cell.type != Formats::tileNone)
+            sheet.PlaceModel("cell\\models\\cell.mlf", -0.55f, cell.x, cell.y);
+    GUIWindow* frame = sheet.Picture("gui\\common\\window_large.jpg", frameX, frameY, 512, 393, nullptr, 1, 0.767578125f);
+    GUIButton* ok = sheet.gui->CreateButton({46.5f, 40}, {419, 46}, GuiMaterial("gui\\common\\button_long.jpg", 4),
+                                            frame, {0.818359375f, 0.71875f});
+    auto file = sheet.engine->fileManager->OpenTextual("data\\gui\\tip_window\\text\\ru\\" + tip + ".ini", false);
+    file->ReadInt();
+    std::u16string title;
+    file->ReadTextToken(title);
+    const float pictureX = file->ReadFloat(), pictureY = file->ReadFloat();
+    std::string colour, opacity;
+    file->ReadString(colour, true);
+    while (colour.empty() && file->ReadString(colour, true)) {
+    }
+    file->ReadString(opacity, true);
+    while (opacity.empty() && file->ReadString(opacity, true)) {
+    }
+    const float textX = file->ReadFloat(), textY = file->ReadFloat();
+    std::vector<std::u16string> lines(static_cast<size_t>(file->ReadInt()));
+    for (std::u16string& line : lines)
+        file->ReadTextToken(line);
+    float w = 0, h = 0;
+    for (const DataBuild::ImageSpec& image : DataBuild::TipArea().images)
+        if (image.name == "gui\\tip_window\\" + colour) {
+            w = float(image.width);
+            h = float(image.height);
+        }
+    sheet.Picture("gui\\tip_window\\" + colour, pictureX - frameX - w / 2, pictureY + 63.5f - frameY - h / 2, w, h,
+                  frame);
+    const float lineHeight = sheet.gui->GetFontManager()->GetFont(1)->size;
+    Capture(sheet, [&] {
+        for (size_t j = 0; j < lines.size(); ++j)
+            frame->AddText({textX - frameX, textY + 63.5f - frameY - float(j + 1) * lineHeight}, white, 0, 1, lines[j],
+                           -1.0f);
+        frame->AddText({0, 318}, white, 1, 5, title, -1.0f);
+        ok->AddTextByKey({0, 0}, white, 3, 6, "TIP_OK", -1, -1.0f);
+    }, out / sheetName);
+}
+
 // A comics page as the comics screen shows it: the paper back and every panel; the intro comics (0-2) are
 // stored centred on the origin and moved to the screen's centre.
 void ComicsSheet(const std::string& game, const std::string& user, const std::filesystem::path& out, int n)
@@ -315,12 +454,16 @@ int main(int argc, char** argv)
         const std::string user = (out / "log").string();
         FontSheet(game, user, out);
         DialogSheet(game, user, out);
+        SmallDialogsSheet(game, user, out);
         WidgetSheet(game, user, out);
         GreenhouseSheet(game, user, out, false);
         GreenhouseSheet(game, user, out, true);
         ProfilesSheet(game, user, out);
         HighScoresSheet(game, user, out, false);
         HighScoresSheet(game, user, out, true);
+        // A tip over the tallest board, and level 1-3's eight rows under its own tip.
+        TipSheet(game, user, out, TallestBoard(), "tip_chains", "tip_over_tallest_board.png");
+        TipSheet(game, user, out, "s0_l2", "tip_bonus", "tip_over_level_1_3.png");
         for (int n = 0; n < 4; ++n)
             ComicsSheet(game, user, out, n);
     } catch (const Error& e) {

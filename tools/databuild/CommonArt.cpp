@@ -278,10 +278,12 @@ void Windows(DataTree& tree)
         Garland(c.Get(), 24, 228, 7);
         c.WritePair(tree, common + "window_main_menu.jpg");
     }
-    // Title band at y 172-215 from the bottom; lines at 96-146, buttons at 43-89.
+    // Title band at y 182-220 from the bottom, behind the titles at 180 (their descenders reach its rim);
+    // its dark lower rim and shadow end a clear gap above the highest first line, the delete question's at
+    // 155 (18 high); lines at 92-173, buttons at 43-89.
     for (const char* name : {"window_small.jpg", "window_medium.jpg"}) {
         Canvas c(512, 256);
-        DialogFrame(c.Get(), 370, 256, {256 - 215, 256 - 172}, 23);
+        DialogFrame(c.Get(), 370, 256, {256 - 220, 256 - 182}, 23);
         c.WritePair(tree, common + name);
     }
     {

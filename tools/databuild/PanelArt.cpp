@@ -730,7 +730,8 @@ void DrawGoalIcon(cairo_t* cr, const std::string& name)
         Leaf(cr, 22, 26, 8, -0.9, Palette::fresh, Palette::leaf);
         Leaf(cr, 42, 26, 8, 0.9, Palette::fresh, Palette::leaf);
         for (auto [fx, fy, frame] : {std::tuple{16.0, 44.0, 1}, {48.0, 44.0, 3}, {32.0, 18.0, 4}}) {
-            SoftShadow(cr, [&] { cairo_arc(cr, fx, fy, 12, 0, 2 * pi); }, 1, 1.2, 1.2, 0.25);
+            // Copied into the lambda: clang before 16 cannot capture a structured binding.
+            SoftShadow(cr, [&, x = fx, y = fy] { cairo_arc(cr, x, y, 12, 0, 2 * pi); }, 1, 1.2, 1.2, 0.25);
             DrawFlower(cr, frame, fx, fy, 15);
         }
     } else if (name == "cell") {

@@ -112,10 +112,10 @@ void Run(Mix& mix, double time, I instrument, const std::vector<double>& notes, 
 }
 
 // MIDI numbers: C5 = 72.
-constexpr double C5 = 72, D5 = 74, E5 = 76, F5 = 77, G5 = 79, A5 = 81, B5 = 83;
+constexpr double C5 = 72, D5 = 74, E5 = 76, G5 = 79, A5 = 81;
 constexpr double C6 = 84, D6 = 86, E6 = 88, F6 = 89, G6 = 91, A6 = 93, B6 = 95;
 constexpr double C7 = 96, D7 = 98, E7 = 100, G7 = 103, A7 = 105;
-constexpr double A4 = 69, B4 = 71, G4 = 67, F4 = 65, E4 = 64, C4 = 60;
+constexpr double A4 = 69, B4 = 71, G4 = 67;
 
 // How each effect is made: into a mono mix of its length (looped effects get a tail to fold back).
 using Recipe = std::function<void(Mix&)>;

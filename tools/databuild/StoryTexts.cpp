@@ -137,8 +137,11 @@ const Tip tips[] = {
         "Соберите 7 наград за день, и будет серебро,", "а за 13 наград вы получите золото."}}}},
 };
 
-// Picture centre of every tip page and the top of its text (coordinates of a frame at (144, 40)).
-constexpr const char* tipPicture = "400 280";
+// Picture centre of every tip page and the top of its text (coordinates of a frame at (144, 40)). The
+// picture's sheet is centred on the screen's middle (y 237 + 63.5), where the tip frame stands, so its
+// garlands reach the tallest board's rows above and below the frame; its card stands as a lone card
+// centred at (400, 280) did.
+constexpr const char* tipPicture = "400 237";
 constexpr int tipFrameX = 144, tipFrameWidth = 512, tipTextTop = 210;
 // The least room beside the text: the frame's rim and a margin inside it.
 constexpr float tipTextMargin = 36;

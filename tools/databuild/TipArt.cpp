@@ -1,6 +1,9 @@
 // The pictures of the tip pages, the relax question and the order tip: small paper cards, each showing
 // its tip's subject with the board's own pieces (flower chips on cream tiles, baskets, belts). The picture
-// window takes the texture's size, so each is drawn at its display size, 256 x 128.
+// window takes the texture's size, so each is drawn at its display size: a 256 x 128 card on a 512 x 512
+// sheet that also holds two leafy garlands. The sheet is centred on the screen's middle (the pages' anchor),
+// where the tip frame (512 x 393) stands over the board: the garlands lie across the frame's top and bottom
+// rims and hide the rows of a taller board, up to nine rows of tiles, above and below the frame.
 #include "tools/databuild/Art.h"
 #include "tools/databuild/DataBuild.h"
 #include "tools/databuild/Manifest.h"
@@ -13,6 +16,11 @@ namespace DataBuild {
 namespace {
 
 constexpr int width = 256, height = 128;
+// The sheet, 1:1 on the screen from (144, 44.5) to (656, 556.5); the card's top-left corner on it stands
+// where a lone card centred at (400, 343.5) stood; the garlands' middle rows and their solid half-height.
+constexpr int sheetSize = 512;
+constexpr double cardLeft = 128, cardTop = 149;
+constexpr double garlandTop = 45, garlandBottom = 467, garlandHalf = 19;
 
 // --- pieces ---------------------------------------------------------------------------------------------
 
@@ -637,6 +645,35 @@ const Tip tips[] = {
      }},
 };
 
+// A garland along the sheet around row y: solid foliage from y - half to y + half over all but the sheet's
+// outer 6 texels, leaves reaching out past both edges, a vine and a few flowers.
+void Garland(cairo_t* cr, double y, double half, uint32_t seed)
+{
+    const double x0 = 6, x1 = sheetSize - 6;
+    RoundedRectangle(cr, x0, y - half, x1 - x0, 2 * half, half);
+    FillVertical(cr, y - half, y + half, 0x3E7D3A, Palette::deep);
+    cairo_new_path(cr);
+    const uint32_t greens[] = {Palette::leaf, 0x6DB35A, 0x3E7D3A, Palette::fresh};
+    const int leaves = 34;
+    for (int i = 0; i < leaves; ++i) {
+        const double x = x0 + half * 0.6 + (x1 - x0 - half * 1.2) * i / (leaves - 1);
+        const double tilt = 0.5 * (Fraction(seed + 3 * i) - 0.5);
+        const double side = i % 2 ? 1 : -1;
+        Leaf(cr, x, y + side * half * 0.3, half * (1.0 + 0.3 * Fraction(seed + 3 * i + 1)),
+             side * pi / 2 + (i % 4 < 2 ? 0.7 : -0.7) + tilt, greens[i % 4]);
+        Leaf(cr, x + 4, y, half * 1.1, (i % 3 ? 0.15 : pi - 0.15) + tilt, greens[(i + 2) % 4]);
+    }
+    cairo_move_to(cr, x0 + half, y);
+    for (int i = 0; i < 8; ++i) {
+        const double a = x0 + half + (x1 - x0 - 2 * half) * i / 8, b = x0 + half + (x1 - x0 - 2 * half) * (i + 1) / 8;
+        cairo_curve_to(cr, a + (b - a) * 0.3, y + (i % 2 ? -5 : 5), a + (b - a) * 0.7, y + (i % 2 ? -5 : 5), b, y);
+    }
+    Outline(cr, 2, 0x2E5E2A, 0.9);
+    for (int i = 0; i < 7; ++i)
+        Flower(cr, x0 + 40 + (x1 - x0 - 80) * i / 6, y + (i % 2 ? -4 : 5), 7 + 2 * Fraction(seed + 40 + i),
+               i % 3 == 1 ? 1 : i % 3 == 2 ? 5 : 0);
+}
+
 } // namespace
 
 const Area& TipArea()
@@ -644,7 +681,7 @@ const Area& TipArea()
     static const Area area = [] {
         Area a{"tip pictures", {}, {}};
         for (const Tip& tip : tips)
-            a.images.push_back({std::string("gui\\tip_window\\") + tip.name + ".jpg", width, height, true});
+            a.images.push_back({std::string("gui\\tip_window\\") + tip.name + ".jpg", sheetSize, sheetSize, true});
         return a;
     }();
     return area;
@@ -653,9 +690,12 @@ const Area& TipArea()
 void WriteTipPictures(DataTree& tree)
 {
     for (const Tip& tip : tips) {
-        // A paper card with a wicker edge; the picture drawn over it.
-        Canvas c(width, height);
+        Canvas c(sheetSize, sheetSize);
         cairo_t* cr = c.Get();
+        Garland(cr, garlandTop, garlandHalf, 11);
+        Garland(cr, garlandBottom, garlandHalf, 29);
+        // A paper card with a wicker edge; the picture drawn over it.
+        cairo_translate(cr, cardLeft, cardTop);
         RoundedRectangle(cr, 3, 3, width - 6, height - 6, 14);
         FillVertical(cr, 3, height - 3, Palette::paper, Palette::paperShade);
         SetColour(cr, Palette::wickerMid);

@@ -407,7 +407,8 @@ void DialogFrame(cairo_t* cr, double w, double h, const TitleBand& band, uint32_
         const bool sprigsUp = band.sprigsUp;
         const double bwid = band.width > 0 ? band.width : pw - 60, bx = px + (pw - bwid) / 2, bhgt = bandBottom - bandTop;
         cairo_new_path(cr);
-        RoundedRectangle(cr, bx, bandTop + 2, bwid, bhgt, bhgt / 2);
+        // A band with sprigs casts its shadow evenly, none of it lower than the band.
+        RoundedRectangle(cr, bx, bandTop + (sprigsUp ? 0 : 2), bwid, bhgt, bhgt / 2);
         Shadow(cr, 0, sprigsUp ? 0 : 1.5, 1.5, 0.25);
         cairo_new_path(cr);
         RoundedRectangle(cr, bx, bandTop, bwid, bhgt, bhgt / 2);

@@ -76,7 +76,7 @@ private:
     MessageManager* log;
     MemoryManager* memoryManager;
     FileManager* fileManager;
-    ShaderManager* shaderManager;
+    [[maybe_unused]] ShaderManager* shaderManager;
     ModelManager* modelManager;
     Camera* camera;
     std::map<int32_t, std::unique_ptr<GUIFont>> fonts;

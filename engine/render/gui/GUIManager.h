@@ -112,9 +112,9 @@ public:
 private:
     void Release();
 
-    FileManager* fileManager;
+    [[maybe_unused]] FileManager* fileManager;
     CameraManager* cameraManager;
-    Config* config;
+    [[maybe_unused]] Config* config;
     GUIServices services;
     Camera* camera = nullptr;
     std::unique_ptr<GUITextManager> textManager;

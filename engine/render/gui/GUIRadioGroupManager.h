@@ -30,8 +30,8 @@ public:
     size_t GetGroupCount() const { return groups.size(); }
 
 private:
-    MessageManager* log;
-    MemoryManager* memoryManager;
+    [[maybe_unused]] MessageManager* log;
+    [[maybe_unused]] MemoryManager* memoryManager;
     std::map<int32_t, std::vector<GUIRadioButton*>> groups; // group id -> members, not owned
 };
 

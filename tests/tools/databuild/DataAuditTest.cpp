@@ -248,9 +248,9 @@ protected:
             file->ReadFloat();
             EXPECT_EQ(NextWord(*file), name + ".jpg");
             EXPECT_EQ(NextWord(*file), name + "_alpha.jpg");
-            // The picture window takes the picture's size.
+            // The picture window takes the picture's size: the frame's width, its card and garlands.
             const auto picture = std::filesystem::path(gameFolder) / "data" / "gui" / "tip_window" / (name + ".jpg");
-            EXPECT_EQ(ReadJpeg(picture).width, 256u);
+            EXPECT_EQ(ReadJpeg(picture).width, 512u);
             file->ReadFloat();
             file->ReadFloat();
             const int32_t lines = file->ReadInt();

@@ -1,7 +1,8 @@
 // Texts on the screens, measured with the fonts as the game loads them: every tip page's lines
 // stand centred in the tip frame, clear of its rim, the goal font draws the panel's "count\goal" with
-// a slash, the high-score table's lines and highlight bar stand below the large frame's title band with a
-// gap, the profile list's up arrow stays off that band, and the longest greeting stays on its sign.
+// a slash, every dialog's first line (any glyph of its font) stands below its frame's title band with a
+// gap while the band holds the title, the high-score highlight bar stays below the band, the profile
+// list's up arrow stays off it, and the longest greeting stays on its sign.
 #include "GameDataFixture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/files/FileManager.h"
@@ -25,8 +26,9 @@ namespace {
 
 class TextPlacementAudit : public GameDataTest {
 protected:
-    // Font `id` of the font list with its size and spacing, as the game loads it.
-    static std::unique_ptr<GUIFont> LoadFont(int32_t id)
+    // Font `id` of the font list with its size and spacing, as the game loads it; `opacity` gets the name
+    // of its opacity picture under data\.
+    static std::unique_ptr<GUIFont> LoadFont(int32_t id, std::string* opacity = nullptr)
     {
         auto list = engine->fileManager->OpenTextual("data\\ui\\fonts\\ru.ini", false);
         list->ReadInt();
@@ -36,7 +38,9 @@ protected:
         for (int32_t i = 0; i <= id; ++i) {
             fontFile = NextWord(*list);
             NextWord(*list);
-            NextWord(*list);
+            const std::string opacityName = NextWord(*list);
+            if (opacity)
+                *opacity = opacityName;
             size = list->ReadFloat();
             missing = list->ReadFloat();
             spacing = list->ReadFloat();
@@ -48,6 +52,35 @@ protected:
         font->missingAdvance = missing;
         font->spacing = spacing;
         return font;
+    }
+
+    // How far above a line's foot font `id` inks, over every glyph it has (the quad is `size` high and its
+    // cell as many texels, so one texel is one unit): outlines and shadows count as ink.
+    static float InkTop(int32_t id)
+    {
+        std::string opacityName;
+        const std::unique_ptr<GUIFont> font = LoadFont(id, &opacityName);
+        std::replace(opacityName.begin(), opacityName.end(), '\\', '/');
+        const Opacity ink = ReadOpacity(opacityName);
+        if (ink.height == 0)
+            return 0;
+        float top = 0;
+        for (const auto& [code, glyph] : font->GetGlyphs()) {
+            const auto x0 = static_cast<uint32_t>(std::lround(glyph.u * float(ink.width)));
+            const auto x1 = static_cast<uint32_t>(std::lround((glyph.u + glyph.du) * float(ink.width)));
+            const auto cellTop = static_cast<uint32_t>(std::lround((1 - glyph.v - glyph.dv) * float(ink.height)));
+            const auto cellFoot = static_cast<uint32_t>(std::lround((1 - glyph.v) * float(ink.height)));
+            for (uint32_t row = cellTop; row < cellFoot && row < ink.height; ++row) {
+                bool inked = false;
+                for (uint32_t x = x0; x < x1 && x < ink.width && !inked; ++x)
+                    inked = ink.At(x, row) > 48;
+                if (inked) {
+                    top = std::max(top, float(cellFoot - row) * font->size / float(cellFoot - cellTop));
+                    break;
+                }
+            }
+        }
+        return top;
     }
 };
 
@@ -175,6 +208,72 @@ TEST_F(TextPlacementAudit, TheFirstTableLineAndItsHighlightBarKeepAGapBelowTheTi
             if (bar.At(u, v) > 32)
                 barTop = std::max(barTop, barFoot + bar.height - v);
     EXPECT_LE(barTop + gap, bandFoot) << "the bar reaches y " << barTop;
+}
+
+// A dialog with a title band: its frame picture (drawn 1:1 from the picture's bottom-left corner), where its
+// title stands, and the first line below the title: its foot and font, in frame units from the frame's bottom.
+struct TitledDialog {
+    const char* name;
+    const char* frame;
+    uint32_t width;
+    float titleFoot;
+    float lineFoot;
+    int32_t lineFont;
+};
+
+// The first line of every dialog on the small and the large frame: the profile dialogs, exit and welcome,
+// continue, leave level; the profile list's first row (26 high at 285, its text centred in it), the
+// high-score table, the option labels, the credits' first line (in the title font, its top at 312), the
+// tip, order and relax pages' first line (their text top stands 40 units higher in the data than on the
+// frame at 103.5).
+const TitledDialog titledDialogs[] = {
+    {"welcome", "gui/common/window_small.jpg", 370, 180, 146, 1},
+    {"exit", "gui/common/window_small.jpg", 370, 180, 146, 1},
+    {"new profile", "gui/common/window_small.jpg", 370, 180, 146, 1},
+    {"rename profile", "gui/common/window_small.jpg", 370, 180, 146, 1},
+    {"delete profile", "gui/common/window_small.jpg", 370, 180, 155, 1},
+    {"name conflict", "gui/common/window_small.jpg", 370, 180, 146, 1},
+    {"leave level", "gui/common/window_small.jpg", 370, 180, 146, 1},
+    {"continue", "gui/common/window_small.jpg", 370, 180, 140, 1},
+    {"profiles", "gui/common/window_large.jpg", 512, 318, 289, 2},
+    {"high scores", "gui/common/window_large.jpg", 512, 321, 298, 2},
+    {"options and in-game menu", "gui/common/window_large.jpg", 512, 318, 281, 1},
+    {"credits", "gui/common/window_large.jpg", 512, 318, 312 - 30, 5},
+    {"tip, order and relax pages", "gui/common/window_large.jpg", 512, 318, 210 - 40 - 18, 1},
+};
+
+// Every glyph of the first line's font keeps a clear gap below the title band and its dark lower rim:
+// the band begins at the first row above the line's foot that differs from the plain panel below the
+// line. The band stands behind the title.
+TEST_F(TextPlacementAudit, EveryDialogsFirstLineKeepsAGapBelowItsTitleBand)
+{
+    constexpr float gap = 4;
+    for (const TitledDialog& dialog : titledDialogs) {
+        SCOPED_TRACE(dialog.name);
+        const Picture frame = ReadPicture(dialog.frame, 3);
+        ASSERT_GT(frame.height, 0u);
+        // Mean brightness of the frame's row at y over the middle of the frame, where lines and titles stand.
+        const uint32_t x0 = dialog.width / 4, x1 = dialog.width * 3 / 4;
+        const auto brightness = [&](uint32_t y) {
+            float sum = 0;
+            for (uint32_t x = x0; x < x1; ++x)
+                for (uint32_t c = 0; c < 3; ++c)
+                    sum += frame.At(x, frame.height - 1 - y, c);
+            return sum / float((x1 - x0) * 3);
+        };
+        const auto foot = static_cast<uint32_t>(dialog.lineFoot);
+        float panel = 0;
+        for (uint32_t y = foot - 12; y < foot; ++y)
+            panel += brightness(y) / 12;
+        const auto title = static_cast<uint32_t>(dialog.titleFoot);
+        uint32_t bandFoot = foot;
+        while (bandFoot < title + 30 && std::fabs(brightness(bandFoot) - panel) < 8)
+            ++bandFoot;
+        const float inkTop = dialog.lineFoot + InkTop(dialog.lineFont);
+        EXPECT_LE(inkTop + gap, float(bandFoot)) << "the band begins at y " << bandFoot;
+        for (uint32_t y = title + 8; y <= title + 22; ++y)
+            EXPECT_GT(brightness(y), panel + 20) << "no band behind the title at y " << y;
+    }
 }
 
 // With seven players the profile list's scroll bar stands at (441, 174) in the large frame, its up arrow
