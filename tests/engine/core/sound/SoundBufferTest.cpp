@@ -20,8 +20,6 @@ using Platform::SoundTest::Operation;
 
 namespace {
 
-constexpr uint32_t kFrameBytes = 4; // 16-bit stereo
-
 // A streamed Ogg (22050 Hz stereo, the mix format, so the mix reproduces the samples exactly) of
 // `frames` frames, and its decoded samples.
 struct Music {
