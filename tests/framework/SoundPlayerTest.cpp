@@ -174,16 +174,33 @@ TEST(SoundPlayer, MusicFadesInOverOneOverSpeedSecondsOfFrameTime)
     EXPECT_FLOAT_EQ(track->fadeLevel, 1.0f);
 }
 
-TEST(SoundPlayer, AnotherTrackOnABusyChannelFadesTheOldOneOutOffTheChannel)
+namespace {
+
+// Track 1 has played two seconds on channel 1 when track 2 takes the channel; `replaced` has faded out
+// for `ticksAfter` frames since.
+struct ChangeOfMusic {
+    MusicTrack* replaced;
+    MusicTrack* current;
+};
+
+ChangeOfMusic StartChangeOfMusic(PlayerWorld& w, int ticksAfter)
 {
-    PlayerWorld w;
     w.player->RegisterMusic(1, "a.wav", true);
     w.player->RegisterMusic(2, "b.wav", true);
-    MusicTrack* first = w.player->FindMusicTrack(1);
-    MusicTrack* second = w.player->FindMusicTrack(2);
+    const ChangeOfMusic change{w.player->FindMusicTrack(1), w.player->FindMusicTrack(2)};
     w.player->PlayMusic(1, 1, 0.5f);
     w.Ticks(20);
     w.player->PlayMusic(2, 1, 0.5f);
+    w.Ticks(ticksAfter);
+    return change;
+}
+
+} // namespace
+
+TEST(SoundPlayer, AnotherTrackOnABusyChannelFadesTheOldOneOutOffTheChannel)
+{
+    PlayerWorld w;
+    const auto [first, second] = StartChangeOfMusic(w, 0);
     EXPECT_EQ(w.player->FindMusicChannel(1), second);
     EXPECT_EQ(first->fadeState, MusicFadeState::FadingOutToStop);
     w.Ticks(9); // one second at speed 1.0
@@ -195,44 +212,40 @@ TEST(SoundPlayer, AnotherTrackOnABusyChannelFadesTheOldOneOutOffTheChannel)
 
 // Pausing all music at once (focus loss, device reset) in the middle of a change of music leaves nothing
 // sounding: the track replaced on its channel, still fading out, stops; resuming fades in only the
-// channel's own track. A faded pause leaves the replaced track to its own fade, which ends it.
+// channel's own track.
 TEST(SoundPlayer, PausingAllAtOnceStopsATrackFadingOutOffItsChannel)
 {
-    for (const bool fade : {false, true}) {
-        PlayerWorld w;
-        w.player->RegisterMusic(1, "a.wav", true);
-        w.player->RegisterMusic(2, "b.wav", true);
-        MusicTrack* replaced = w.player->FindMusicTrack(1);
-        MusicTrack* current = w.player->FindMusicTrack(2);
-        w.player->PlayMusic(1, 1, 0.5f);
-        w.Ticks(20);
-        w.player->PlayMusic(2, 1, 0.5f);
-        w.Ticks(2);
-        w.player->FadeAll(true, fade, 0.5f);
-        if (!fade) {
-            EXPECT_EQ(w.player->GetMusicState(1), Sound::Paused);
-            EXPECT_EQ(replaced->stream->GetState(), Sound::Stopped);
-            w.player->FadeAll(false, true, 0.5f);
-            EXPECT_EQ(w.player->GetMusicState(1), Sound::Playing);
-            EXPECT_EQ(current->fadeState, MusicFadeState::FadingIn);
-            EXPECT_FLOAT_EQ(current->fadeLevel, 0.0f);
-            EXPECT_EQ(replaced->stream->GetState(), Sound::Stopped);
-            w.Ticks(21);
-            EXPECT_EQ(replaced->stream->GetState(), Sound::Stopped);
-            EXPECT_EQ(current->fadeState, MusicFadeState::Steady);
-            EXPECT_FLOAT_EQ(current->fadeLevel, 1.0f);
-            continue;
-        }
-        EXPECT_EQ(current->fadeState, MusicFadeState::FadingOutToPause);
-        EXPECT_EQ(replaced->stream->GetState(), Sound::Playing);
-        EXPECT_EQ(replaced->fadeState, MusicFadeState::FadingOutToStop);
-        EXPECT_FLOAT_EQ(replaced->fadeLevel, 0.8f);
-        w.Ticks(7);
-        EXPECT_EQ(replaced->stream->GetState(), Sound::Playing);
-        w.Ticks(2);
-        EXPECT_EQ(replaced->stream->GetState(), Sound::Stopped);
-        EXPECT_EQ(replaced->fadeState, MusicFadeState::Steady);
-    }
+    PlayerWorld w;
+    const auto [replaced, current] = StartChangeOfMusic(w, 2);
+    w.player->FadeAll(true, false, 0.5f);
+    EXPECT_EQ(w.player->GetMusicState(1), Sound::Paused);
+    EXPECT_EQ(replaced->stream->GetState(), Sound::Stopped);
+    w.player->FadeAll(false, true, 0.5f);
+    EXPECT_EQ(w.player->GetMusicState(1), Sound::Playing);
+    EXPECT_EQ(current->fadeState, MusicFadeState::FadingIn);
+    EXPECT_FLOAT_EQ(current->fadeLevel, 0.0f);
+    EXPECT_EQ(replaced->stream->GetState(), Sound::Stopped);
+    w.Ticks(21);
+    EXPECT_EQ(replaced->stream->GetState(), Sound::Stopped);
+    EXPECT_EQ(current->fadeState, MusicFadeState::Steady);
+    EXPECT_FLOAT_EQ(current->fadeLevel, 1.0f);
+}
+
+// A faded pause leaves the replaced track to its own fade, which the same ticks carry to its end.
+TEST(SoundPlayer, PausingAllWithAFadeLeavesATrackFadingOutOffItsChannelToItsFade)
+{
+    PlayerWorld w;
+    const auto [replaced, current] = StartChangeOfMusic(w, 2);
+    w.player->FadeAll(true, true, 0.5f);
+    EXPECT_EQ(current->fadeState, MusicFadeState::FadingOutToPause);
+    EXPECT_EQ(replaced->stream->GetState(), Sound::Playing);
+    EXPECT_EQ(replaced->fadeState, MusicFadeState::FadingOutToStop);
+    EXPECT_FLOAT_EQ(replaced->fadeLevel, 0.8f);
+    w.Ticks(7);
+    EXPECT_EQ(replaced->stream->GetState(), Sound::Playing);
+    w.Ticks(2);
+    EXPECT_EQ(replaced->stream->GetState(), Sound::Stopped);
+    EXPECT_EQ(replaced->fadeState, MusicFadeState::Steady);
 }
 
 TEST(SoundPlayer, PauseResumeAndStopFollowTheTrackState)
