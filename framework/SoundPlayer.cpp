@@ -9,6 +9,7 @@
 #include "framework/MusicTrack.h"
 #include "framework/SoundEntry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -220,9 +221,8 @@ void SoundPlayer::FadeAll(bool pause, bool fade, float fadeSpeed)
     for (const auto& track : tracks) {
         if (track->fadeState != MusicFadeState::FadingOutToStop || track->stream->GetState() != Sound::Playing)
             continue;
-        bool onChannel = false;
-        for (const auto& [channel, onIt] : channels)
-            onChannel = onChannel || onIt == track.get();
+        const bool onChannel =
+            std::ranges::any_of(channels, [&track](const auto& entry) { return entry.second == track.get(); });
         if (!onChannel)
             track->Stop();
     }
