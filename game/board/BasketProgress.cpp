@@ -247,13 +247,16 @@ void BasketProgress::UpdatePlaces(float dt, bool hold)
             near[two && !entry.basket->left ? 1 : 0] = true;
 
     bool moving = false;
+    bool missed[2] = {false, false}; // a basket of that side ran out of time in this pass
     for (const Entry& entry : baskets) {
         Basket& basket = *entry.basket;
-        const bool leavingNear = near[two && !basket.left ? 1 : 0];
+        const size_t side = two && !basket.left ? 1 : 0;
         // A basket whose time ran out gives up its place at once, so the baskets after it start gliding in
         // this same pass and hold the spawn below (two columns: its own column only).
-        if (basket.UpdateState(basket.left ? slide.offset : -slide.offset, leavingNear, context.goal.done, dt))
+        if (basket.UpdateState(basket.left ? slide.offset : -slide.offset, near[side], context.goal.done, dt)) {
             CompactSide(basket.left, two);
+            missed[side] = true;
+        }
         if (!context.goal.done && basket.IsGliding())
             moving = true;
     }
@@ -268,9 +271,12 @@ void BasketProgress::UpdatePlaces(float dt, bool hold)
         if (!entry.basket->leaving)
             ++active[side];
     }
-    // A side is free when no leaving basket is near its places and one of its places is empty.
-    const bool leftFree = !near[0] && active[0] < static_cast<unsigned>(PlaceCount(true));
-    const bool rightFree = two && !near[1] && active[1] < static_cast<unsigned>(PlaceCount(false));
+    // A side is free when no leaving basket is near its places and one of its places is empty. The note of
+    // leaving baskets was taken before the pass, so a basket that missed in it counts as near too: the last
+    // basket of a column has no glide after it to hold the spawn, and a new one would appear on the spot
+    // it is flying away from.
+    const bool leftFree = !near[0] && !missed[0] && active[0] < static_cast<unsigned>(PlaceCount(true));
+    const bool rightFree = two && !near[1] && !missed[1] && active[1] < static_cast<unsigned>(PlaceCount(false));
     const auto places = static_cast<unsigned>(std::max(stage.basketPlaces, 0));
     const bool wanted = (active[0] + active[1] < places && (leftFree || rightFree) && !moving) || baskets.empty();
     if (!CanSpawn() || !wanted)

@@ -14,7 +14,8 @@
 // - Place check of the place modes: spawns wait while a basket glides to its place or a leaving basket
 //   is still near its place (per side in two columns), and a side without a free place gets no basket. A
 //   basket whose time runs out gives up its place within the frame's pass over the baskets, so the glides
-//   it starts hold that frame's spawn too. Both two-sided modes pick the side with fewer baskets (the
+//   it starts hold that frame's spawn too, and it counts as near its place in that frame (the last of its
+//   column starts no glide). Both two-sided modes pick the side with fewer baskets (the
 //   right on a tie) and, when that side is not free, spawn nothing rather than use the other side.
 // - The level reads HasFailed, not `failed`: a goal completed in the frame of a failure wins.
 // - The end sequence's extra-basket bonus counts baskets by a flag and is done when every basket present

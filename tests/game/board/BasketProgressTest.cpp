@@ -672,6 +672,55 @@ TEST_F(BasketProgressTest, NoBasketComesInTheFrameOfAMissWhileTheOthersGlide)
     }
 }
 
+// The last basket of a column starts no glide when it misses: nothing may come in on the place it flies
+// away from, in the frame of the miss or while it is still near, and its place is refilled after that.
+TEST_F(BasketProgressTest, NoBasketComesOnThePlaceTheLastBasketOfAColumnIsLeaving)
+{
+    const struct {
+        LevelKind kind;
+        int places;
+        size_t last; // the newest basket of its column
+    } cases[] = {
+        {LevelKind::Places, 3, 2},
+        {LevelKind::Places, 1, 0}, // a lone basket
+        {LevelKind::TwoColumns, 4, 2}, // spawned right, left, right, left: the second right one
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.kind) << " with " << c.places << " places");
+        stage.basketPlaces = c.places;
+        stage.placeWait = 10.0f; // no basket misses by itself during the test
+        BasketProgress& p = Make(c.kind);
+        p.firstBasketDelay = 0.0f;
+        const auto& baskets = p.GetBaskets();
+        const auto ready = [&] {
+            bool ticking = baskets.size() == static_cast<size_t>(c.places);
+            for (const auto& e : baskets)
+                ticking = ticking && e.basket->timerLeft < e.basket->timerTotal;
+            return ticking;
+        };
+        for (int i = 0; i < 300 && !ready(); ++i)
+            Run(1);
+        ASSERT_TRUE(ready());
+        const unsigned spawned = p.basketsSpawned;
+        const BasketHandle last = baskets[c.last].handle;
+        baskets[c.last].basket->timerLeft = 0.001f; // runs out in the next frame
+        Run(1);
+        ASSERT_NE(p.Find(last), nullptr);
+        EXPECT_TRUE(p.Find(last)->leaving);
+        EXPECT_EQ(p.basketsSpawned, spawned) << "in the frame of the miss";
+        int nearFrames = 0;
+        for (const Basket* b = p.Find(last); b && b->IsLeavingNearPlace() && nearFrames < 500; b = p.Find(last)) {
+            Run(1);
+            ++nearFrames;
+            ASSERT_EQ(p.basketsSpawned, spawned) << "while the leaving basket is near, frame " << nearFrames;
+        }
+        EXPECT_GT(nearFrames, 0); // the fly-away starts near its place
+        for (int i = 0; i < 300 && p.basketsSpawned == spawned; ++i)
+            Run(1);
+        EXPECT_EQ(p.basketsSpawned, spawned + 1) << "the place is refilled once the leaving basket is away";
+    }
+}
+
 TEST_F(BasketProgressTest, CollectedChipsFlyIntoTheBasketThatWantsThemAndFillIt)
 {
     BasketProgress& p = Make(LevelKind::Conveyor);
