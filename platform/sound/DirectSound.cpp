@@ -1,9 +1,9 @@
 #include "platform/sound/DirectSound.h"
 
 #include "platform/sound/SoundInternal.h"
+#include "platform/sound/ZeroedAllocator.h"
 
 #include <SDL.h>
-#include <sys/mman.h>
 
 #include <algorithm>
 #include <atomic>
@@ -29,60 +29,6 @@ bool ValidPcm(const WAVEFORMATEX& f)
            (f.wBitsPerSample == 8 || f.wBitsPerSample == 16) && f.nSamplesPerSec >= DSBFREQUENCY_MIN &&
            f.nSamplesPerSec <= DSBFREQUENCY_MAX && f.nBlockAlign == f.nChannels * f.wBitsPerSample / 8;
 }
-
-// Sample memory that comes zeroed from the system: making a buffer costs no pass over its bytes, which
-// matters when a game makes all its sounds before its first frame. A large block is mapped afresh, so its
-// pages are touched only when written (calloc would clear a block it reuses from the heap). Elements are
-// left as they come unless a value is given.
-template <class T>
-struct ZeroedAllocator {
-    static constexpr size_t kMappedBytes = 64 * 1024;
-
-    using value_type = T;
-    ZeroedAllocator() = default;
-    template <class U>
-    ZeroedAllocator(const ZeroedAllocator<U>&) noexcept
-    {
-    }
-    T* allocate(size_t count)
-    {
-        const size_t bytes = count * sizeof(T);
-        void* block = nullptr;
-        if (bytes >= kMappedBytes) {
-            block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            if (block == MAP_FAILED)
-                block = nullptr;
-        } else {
-            block = std::calloc(count, sizeof(T));
-        }
-        if (!block)
-            throw std::bad_alloc();
-        return static_cast<T*>(block);
-    }
-    void deallocate(T* block, size_t count) noexcept
-    {
-        if (count * sizeof(T) >= kMappedBytes)
-            munmap(block, count * sizeof(T));
-        else
-            std::free(block);
-    }
-    template <class U>
-    void construct(U*) noexcept
-    {
-    }
-    template <class U, class... Args>
-    void construct(U* at, Args&&... args)
-    {
-        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
-    }
-    template <class U>
-    bool operator==(const ZeroedAllocator<U>&) const noexcept
-    {
-        return true;
-    }
-};
-
-using SampleMemory = std::vector<uint8_t, ZeroedAllocator<uint8_t>>;
 
 float Gain(int32_t hundredthsOfDecibel)
 {
