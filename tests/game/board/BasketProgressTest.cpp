@@ -78,6 +78,28 @@ protected:
         }
     }
 
+    // A place mode whose `places` places are all taken by baskets whose clocks run; no basket misses by
+    // itself meanwhile. Check HasFilledPlaces after it.
+    BasketProgress& MakeFilledPlaces(LevelKind kind, int places)
+    {
+        stage.basketPlaces = places;
+        stage.placeWait = 10.0f;
+        BasketProgress& p = Make(kind);
+        p.firstBasketDelay = 0.0f;
+        for (int i = 0; i < 300 && !HasFilledPlaces(places); ++i)
+            Run(1);
+        return p;
+    }
+
+    bool HasFilledPlaces(int places) const
+    {
+        const auto& baskets = progress->GetBaskets();
+        bool ticking = baskets.size() == static_cast<size_t>(places);
+        for (const auto& e : baskets)
+            ticking = ticking && e.basket->timerLeft < e.basket->timerTotal;
+        return ticking;
+    }
+
     // Frames until every entry of every basket is open.
     void OpenAll()
     {
@@ -647,20 +669,9 @@ TEST_F(BasketProgressTest, NoBasketComesInTheFrameOfAMissWhileTheOthersGlide)
         {LevelKind::TwoColumns, 4, 2}, // spawned right, left, right, left: the second right one
     };
     for (const auto& c : cases) {
-        stage.basketPlaces = c.places;
-        stage.placeWait = 10.0f; // no basket misses by itself during the test
-        BasketProgress& p = Make(c.kind);
-        p.firstBasketDelay = 0.0f;
+        BasketProgress& p = MakeFilledPlaces(c.kind, c.places);
         const auto& baskets = p.GetBaskets();
-        const auto ready = [&] {
-            bool ticking = baskets.size() == static_cast<size_t>(c.places);
-            for (const auto& e : baskets)
-                ticking = ticking && e.basket->timerLeft < e.basket->timerTotal;
-            return ticking;
-        };
-        for (int i = 0; i < 300 && !ready(); ++i)
-            Run(1);
-        ASSERT_TRUE(ready()) << static_cast<int>(c.kind);
+        ASSERT_TRUE(HasFilledPlaces(c.places)) << static_cast<int>(c.kind);
         baskets[0].basket->timerLeft = 0.001f; // runs out in the next frame
         Run(1);
         EXPECT_TRUE(baskets[0].basket->leaving);
@@ -687,20 +698,9 @@ TEST_F(BasketProgressTest, NoBasketComesOnThePlaceTheLastBasketOfAColumnIsLeavin
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.kind) << " with " << c.places << " places");
-        stage.basketPlaces = c.places;
-        stage.placeWait = 10.0f; // no basket misses by itself during the test
-        BasketProgress& p = Make(c.kind);
-        p.firstBasketDelay = 0.0f;
+        BasketProgress& p = MakeFilledPlaces(c.kind, c.places);
         const auto& baskets = p.GetBaskets();
-        const auto ready = [&] {
-            bool ticking = baskets.size() == static_cast<size_t>(c.places);
-            for (const auto& e : baskets)
-                ticking = ticking && e.basket->timerLeft < e.basket->timerTotal;
-            return ticking;
-        };
-        for (int i = 0; i < 300 && !ready(); ++i)
-            Run(1);
-        ASSERT_TRUE(ready());
+        ASSERT_TRUE(HasFilledPlaces(c.places));
         const unsigned spawned = p.basketsSpawned;
         const BasketHandle last = baskets[c.last].handle;
         baskets[c.last].basket->timerLeft = 0.001f; // runs out in the next frame
