@@ -33,6 +33,13 @@ public:
 protected:
     // One decoder call: bytes decoded, 0 at the end, negative for damaged data.
     virtual long Decode(char* buffer, int bytes);
+
+private:
+    // The decoder over the file from its current position; false (no decoder) when it refuses the file.
+    bool Open();
+    std::string IncorrectFormat() const;
+    // Logs the failure; the reader delivers nothing from now on.
+    void GiveUp();
 };
 
 } // namespace VantoranEngine
