@@ -101,8 +101,14 @@ void SoundFileReaderOGG::GiveUp()
 
 void SoundFileReaderOGG::Rewind()
 {
-    if (decoder && !failed)
-        ov_pcm_seek(decoder.get(), 0);
+    if (!decoder || failed)
+        return;
+    // Not ov_pcm_seek: the library's own seek can fault on a damaged file (logical streams whose pages
+    // interleave); a fresh open reads the file from its start, as the first pass did.
+    Close();
+    file->Seek(0, 0);
+    if (!Open())
+        GiveUp();
 }
 
 long SoundFileReaderOGG::Decode(char* buffer, int bytes)
