@@ -52,16 +52,12 @@ SoundFileReaderOGG::SoundFileReaderOGG(MessageManager* messageManager, MemoryMan
 {
     bitsPerSample = 16;
     try {
-        decoder = std::make_unique<OggVorbis_File>();
-        const ov_callbacks callbacks{ReadCallback, SeekCallback, CloseCallback, TellCallback};
-        if (ov_open_callbacks(file.get(), decoder.get(), nullptr, 0, callbacks) < 0) {
-            decoder.reset(); // nothing to clear after a failed open
-            throw FileError("Failed to load \"" + path + "\" sound file - incorrect format");
-        }
+        if (!Open())
+            throw FileError(IncorrectFormat());
         const vorbis_info* info = ov_info(decoder.get(), -1);
         const ogg_int64_t total = ov_pcm_total(decoder.get(), -1);
         if (!info || total == OV_EINVAL || total < 0)
-            throw FileError("Failed to load \"" + path + "\" sound file - incorrect format");
+            throw FileError(IncorrectFormat());
         samplesPerSecond = static_cast<uint32_t>(info->rate);
         channels = static_cast<uint32_t>(info->channels);
         size = static_cast<uint32_t>(total * channels * 2);
@@ -81,10 +77,38 @@ void SoundFileReaderOGG::Close()
     decoder.reset();
 }
 
+bool SoundFileReaderOGG::Open()
+{
+    decoder = std::make_unique<OggVorbis_File>();
+    const ov_callbacks callbacks{ReadCallback, SeekCallback, CloseCallback, TellCallback};
+    if (ov_open_callbacks(file.get(), decoder.get(), nullptr, 0, callbacks) < 0) {
+        decoder.reset(); // nothing to clear after a failed open
+        return false;
+    }
+    return true;
+}
+
+std::string SoundFileReaderOGG::IncorrectFormat() const
+{
+    return "Failed to load \"" + path + "\" sound file - incorrect format";
+}
+
+void SoundFileReaderOGG::GiveUp()
+{
+    failed = true;
+    messageManager->LogError(IncorrectFormat());
+}
+
 void SoundFileReaderOGG::Rewind()
 {
-    if (decoder && !failed)
-        ov_pcm_seek(decoder.get(), 0);
+    if (!decoder || failed)
+        return;
+    // Not ov_pcm_seek: the library's own seek can fault on a damaged file (logical streams whose pages
+    // interleave); a fresh open reads the file from its start, as the first pass did.
+    Close();
+    file->Seek(0, 0);
+    if (!Open())
+        GiveUp();
 }
 
 long SoundFileReaderOGG::Decode(char* buffer, int bytes)
@@ -107,9 +131,8 @@ void SoundFileReaderOGG::Read(void* buffer, uint32_t bytes, uint32_t& read, bool
         } else if (result == 0) {
             end = true;
         } else if (++errorsInARow >= kMaxDecodeErrors) {
-            failed = true;
+            GiveUp();
             end = true;
-            messageManager->LogError("Failed to load \"" + path + "\" sound file - incorrect format");
         }
     }
 }

@@ -19,6 +19,8 @@ public:
                        const std::string& name, bool streaming);
     ~SoundFileReaderOGG() override;
 
+    // Opens the decoder afresh on the file's start. A file that no longer opens gives up as a damaged read
+    // does.
     void Rewind() override;
     // The end is reported by the call after the last byte. A damaged file gives up after
     // kMaxDecodeErrors errors in a row: logged once, then the reader delivers nothing for ever.
@@ -33,6 +35,13 @@ public:
 protected:
     // One decoder call: bytes decoded, 0 at the end, negative for damaged data.
     virtual long Decode(char* buffer, int bytes);
+
+private:
+    // The decoder over the file from its current position; false (no decoder) when it refuses the file.
+    bool Open();
+    std::string IncorrectFormat() const;
+    // Logs the failure; the reader delivers nothing from now on.
+    void GiveUp();
 };
 
 } // namespace VantoranEngine

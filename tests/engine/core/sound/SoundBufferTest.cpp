@@ -1,6 +1,7 @@
 #include "SoundFixtures.h"
 #include "SoundWorld.h"
 
+#include "engine/core/files/FilesTestSupport.h"
 #include "engine/core/sound/Sound.h"
 #include "engine/core/sound/SoundBufferManager.h"
 #include "engine/core/sound/SoundBuffer_DS7.h"
@@ -10,6 +11,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <map>
 #include <thread>
@@ -424,4 +426,22 @@ TEST(SoundStreaming, CorruptOggNeverHangs)
     for (int i = 0; i < 400; ++i)
         world.Frame(2000);
     EXPECT_EQ(sound->GetState(), Sound::Playing);
+}
+
+// Music damaged into two interleaved logical streams decodes nothing: looping, it starts over at every
+// refill and plays on in silence.
+TEST(SoundStreaming, DamagedLoopingMusicPlaysOnInSilence)
+{
+    SoundWorld world;
+    world.Put("m.ogg", FilesTest::ReadBytes(std::filesystem::path(BRINDLE_SOURCE_FOLDER) / kInterleavedStreamsOgg));
+    Sound* sound = world.manager->CreateSound("m.ogg");
+    ASSERT_TRUE(sound->buffer->streamed);
+    sound->SetLooped(true);
+    sound->Play();
+    for (int i = 0; i < 100; ++i)
+        for (const int16_t sample : world.Frame(2000))
+            ASSERT_EQ(sample, 0) << "frame " << i;
+    EXPECT_EQ(sound->GetState(), Sound::Playing);
+    for (const std::string& line : LogLines(*world.log))
+        EXPECT_FALSE(line.starts_with("E:")) << line;
 }

@@ -2,12 +2,17 @@
 #include "SoundWorld.h"
 
 #include "engine/core/Error.h"
+#include "engine/core/files/FileBinary.h"
+#include "engine/core/files/FilesTestSupport.h"
 #include "engine/core/sound/SoundBuffer_DS7.h"
 #include "engine/core/sound/SoundFileReaderOGG.h"
 #include "engine/core/sound/SoundFileReaderWAV.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <optional>
 
 using namespace VantoranEngine;
@@ -195,6 +200,83 @@ TEST(SoundFileReaderOGG, EndlessDecoderErrorsEndTheReadWithALoggedError)
     reader.Read(out.data(), 1000, read, end); // gave up for good
     EXPECT_EQ(reader.calls, SoundFileReaderOGG::kMaxDecodeErrors);
     EXPECT_TRUE(end);
+}
+
+namespace {
+
+// What the reader gives, in pieces, until its end or until `limit` bytes came.
+std::vector<uint8_t> ReadPass(SoundFileReader& reader, size_t limit)
+{
+    std::vector<uint8_t> pcm;
+    std::vector<uint8_t> piece(3000);
+    bool end = false;
+    while (!end && pcm.size() < limit) {
+        uint32_t read = 0;
+        reader.Read(piece.data(), uint32_t(std::min(piece.size(), limit - pcm.size())), read, end);
+        pcm.insert(pcm.end(), piece.begin(), piece.begin() + read);
+    }
+    return pcm;
+}
+
+} // namespace
+
+// Every pass after a rewind, from the end or from half-way, starts at the first sample again, on a
+// damaged file too.
+TEST(SoundFileReaderOGG, EveryPassAfterARewindStartsAtTheFirstSample)
+{
+    struct Case {
+        const char* label;
+        std::vector<uint8_t> file;
+        size_t rewindAfter; // bytes of each later pass
+    };
+    const std::vector<uint8_t> good = Ogg(2, 22050, Tone(20000, 2, 22050));
+    const std::vector<uint8_t> damaged = FilesTest::ReadBytes(std::filesystem::path(BRINDLE_SOURCE_FOLDER) /
+                                                              kInterleavedStreamsOgg);
+    ASSERT_FALSE(damaged.empty());
+    const Case cases[] = {
+        {"good, to the end", good, SIZE_MAX},
+        {"good, half-way", good, 40000},
+        {"interleaved streams", damaged, SIZE_MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SoundWorld world(false);
+        world.Put("t.ogg", c.file);
+        SoundFileReaderOGG reader(world.log.get(), world.memory.get(), world.files.get(), "t.ogg", true);
+        const std::vector<uint8_t> first = ReadPass(reader, SIZE_MAX);
+        for (int pass = 0; pass < 4; ++pass) {
+            reader.Rewind();
+            const std::vector<uint8_t> again = ReadPass(reader, c.rewindAfter);
+            ASSERT_EQ(again, std::vector<uint8_t>(first.begin(), first.begin() + long(again.size())))
+                << "pass " << pass;
+            ASSERT_EQ(again.size(), std::min(first.size(), c.rewindAfter)) << "pass " << pass;
+        }
+        EXPECT_EQ(LogLines(*world.log), std::vector<std::string>{});
+    }
+}
+
+// A file whose start no longer decodes cannot be rewound: it ends as a damaged read does, logged once.
+TEST(SoundFileReaderOGG, ARewindThatCannotReopenTheFileEndsLikeADamagedRead)
+{
+    SoundWorld world(false);
+    // Past FileBinary::wholeReadLimit the file is read from the disk as it plays, so a change reaches it.
+    std::vector<uint8_t> file = Ogg(1, 22050, Tone(5000, 1, 22050));
+    file.resize(FileBinary::wholeReadLimit + 1);
+    world.Put("t.ogg", file);
+    SoundFileReaderOGG reader(world.log.get(), world.memory.get(), world.files.get(), "t.ogg", true);
+    std::vector<uint8_t> out(1000);
+    uint32_t read = 0;
+    bool end = false;
+    reader.Read(out.data(), 1000, read, end);
+    ASSERT_EQ(read, 1000u);
+    world.Put("t.ogg", std::vector<uint8_t>(file.size()));
+    for (int pass = 0; pass < 2; ++pass) {
+        reader.Rewind();
+        reader.Read(out.data(), 1000, read, end);
+        EXPECT_EQ(read, 0u) << "pass " << pass;
+        EXPECT_TRUE(end) << "pass " << pass;
+    }
+    EXPECT_EQ(LogLines(*world.log), std::vector<std::string>{"E:" + Failure("t.ogg", "incorrect format")});
 }
 
 TEST(SoundFileReaderEMP, EightBytesOfSilence)

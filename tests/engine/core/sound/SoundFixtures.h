@@ -29,4 +29,8 @@ std::vector<int16_t> DecodeOgg(const std::vector<uint8_t>& file);
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
+// Under the source folder: one of our sounds, damaged into two logical streams whose pages interleave. It
+// opens and decodes nothing; the decoder library's own seek faults on it.
+constexpr const char* kInterleavedStreamsOgg = "tests/engine/core/sound/data/rewind_two_streams.ogg";
+
 } // namespace SoundFixtures
