@@ -320,11 +320,6 @@ bool Image::Load(MessageManager* logManager, MemoryManager* memoryManager, FileM
     return false;
 }
 
-bool Image::LoadsScaled(const std::string& name)
-{
-    return LowerExtension(name) == "jpg";
-}
-
 bool Image::Save(FileManager* files, const std::string& name)
 {
     const std::string extension = LowerExtension(name);

@@ -61,8 +61,6 @@ public:
     // its file stores them, on success.
     [[nodiscard]] bool Load(MessageManager* log, MemoryManager* memory, FileManager* files, const std::string& name,
                             uint32_t maxWidth = 0, uint32_t maxHeight = 0, PictureSize* stored = nullptr);
-    // Whether Load may decode the named file at a reduced scale: JPEGs only.
-    static bool LoadsScaled(const std::string& name);
     [[nodiscard]] bool Save(FileManager* files, const std::string& name);
 
     uint32_t BytesPerPixel() const { return bitsPerPixel / 8; }

@@ -9,6 +9,8 @@
 #include "engine/render/Scalar.h"
 #include "engine/render/Texture2D.h"
 
+#include <algorithm>
+
 namespace VantoranEngine {
 
 namespace {
@@ -64,26 +66,20 @@ Texture2D* TextureManager::LoadTexture(const std::string& colourName, const std:
     }
 
     const std::string prefix = "Texture Manager: ";
-    // The texture is cut to the device's largest: a JPEG larger on both sides is decoded at a reduced scale.
-    // An opacity picture from another file must come out at the colour picture's scale, so that a pair stored
-    // at one size is merged without a resize: the colour picture is reduced only when its opacity picture
-    // could be reduced alike (a JPEG too), and the opacity picture only when the colour picture was a JPEG.
-    // The rules are judged on the sizes the files store.
+    // The texture is cut to the device's largest, so every JPEG of the pair is decoded at the smallest reduced
+    // scale that covers it, whatever the other file is or whether it loaded: a damaged header claiming a huge
+    // picture then costs that reduced picture, never the claim. The opacity picture is resized to the
+    // colour picture as loaded, so it need only cover that where it is smaller. A pair stored at one size comes
+    // out at one scale unless only one of the two files can be reduced. The rules are judged on the sizes the
+    // files store.
     const PictureSize deviceLargest{renderSystem->maxTextureWidth, renderSystem->maxTextureHeight};
-    const PictureSize anySize{};
-    const bool separateOpacity = (flags & textureWithOpacity) && opacityPath != colourPath;
-    const PictureSize colourCover = !separateOpacity || Image::LoadsScaled(opacityPath) ? deviceLargest : anySize;
-    PictureSize opacityCover = anySize;
     Image colour;
     PictureSize colourStored;
-    if (!colour.Load(log, memory, files, colourPath, colourCover.width, colourCover.height, &colourStored)) {
+    if (!colour.Load(log, memory, files, colourPath, deviceLargest.width, deviceLargest.height, &colourStored)) {
         colour.MakeCheckerboard(log, memory);
         colourStored = {colour.width, colour.height};
-    } else {
-        if (Image::LoadsScaled(colourPath))
-            opacityCover = colourCover;
-        if (!IsPowerOfTwo(colourStored.width) || !IsPowerOfTwo(colourStored.height))
-            log->LogWarning(prefix + Quoted(colourPath) + " image size should be power of two");
+    } else if (!IsPowerOfTwo(colourStored.width) || !IsPowerOfTwo(colourStored.height)) {
+        log->LogWarning(prefix + Quoted(colourPath) + " image size should be power of two");
     }
 
     if (flags & textureWithOpacity) {
@@ -94,6 +90,8 @@ Texture2D* TextureManager::LoadTexture(const std::string& colourName, const std:
         } else {
             if (colour.bitsPerPixel != 24)
                 log->LogWarning(prefix + Quoted(colourPath) + " image color depth should be 24 bit");
+            const PictureSize opacityCover{std::min(colour.width, deviceLargest.width),
+                                           std::min(colour.height, deviceLargest.height)};
             Image opacity;
             PictureSize opacityStored;
             if (opacity.Load(log, memory, files, opacityPath, opacityCover.width, opacityCover.height, &opacityStored)) {
@@ -102,7 +100,7 @@ Texture2D* TextureManager::LoadTexture(const std::string& colourName, const std:
                 if (opacityStored != colourStored)
                     log->LogWarning(prefix + Quoted(opacityPath) + " image size should be the same as " +
                                     Quoted(colourPath));
-                colour.ApplyOpacity(opacity); // resized only when the stored sizes differ
+                colour.ApplyOpacity(opacity); // resizes the opacity picture when the two came out at two sizes
             }
         }
     }

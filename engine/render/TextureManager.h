@@ -3,7 +3,13 @@
 // request, shared through a reference count. A colour image that cannot be loaded gives a yellow and
 // black checkerboard; a missing opacity image gives an opaque texture. Images that break the cache's
 // rules (power-of-two sizes, a 24-bit colour image under an opacity image, an opacity image of the
-// colour image's size) are used anyway, with a warning.
+// colour image's size) are used anyway, with a warning; the sizes they judge are those the files store.
+//
+// Sizes: every JPEG of a texture, colour or opacity image, is decoded at the smallest reduced scale that
+// covers the device's largest texture (an opacity image: the colour image as loaded, where that is
+// smaller), whatever the other file is, so a damaged header's huge claim is not paid in full; the opacity
+// image is then resized to the colour image, and nothing is resized or converted beyond the colour image
+// as loaded.
 //
 // Keys: "diffuse_" + colour path [+ "_plus_opacity_" + opacity path] [+ "_with_mip_mapping"], each path
 // the data path of the name in lower case.

@@ -12,11 +12,54 @@
 #include "tools/formats/ImageWriters.h"
 #include "tools/formats/MaterialWriter.h"
 
+#include <atomic>
 #include <cstdlib>
+#include <new>
 
 using namespace VantoranEngine;
 
 namespace {
+
+// This test program's operator new (replaced below) lends every C++ heap block through Lend, so a test can see
+// the largest block a load takes. Pixel blocks come from the heap unless the memory pool lends one.
+std::atomic<bool> watchingTheHeap{false};
+std::atomic<size_t> largestHeapBlock{0};
+
+void* Lend(std::size_t size)
+{
+    if (watchingTheHeap.load(std::memory_order_relaxed)) {
+        size_t seen = largestHeapBlock.load(std::memory_order_relaxed);
+        while (size > seen && !largestHeapBlock.compare_exchange_weak(seen, size, std::memory_order_relaxed)) {
+        }
+    }
+    if (void* block = std::malloc(size == 0 ? 1 : size))
+        return block;
+    throw std::bad_alloc();
+}
+
+void* LendOrNull(std::size_t size) noexcept
+{
+    try {
+        return Lend(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+// The largest heap block lent while it lives, in bytes.
+class HeapWatch {
+public:
+    HeapWatch()
+    {
+        largestHeapBlock = 0;
+        watchingTheHeap = true;
+    }
+    ~HeapWatch() { watchingTheHeap = false; }
+    HeapWatch(const HeapWatch&) = delete;
+    HeapWatch& operator=(const HeapWatch&) = delete;
+
+    size_t Largest() const { return largestHeapBlock; }
+};
 
 class MaterialTest : public SceneFixture {
 protected:
@@ -29,6 +72,47 @@ protected:
 };
 
 } // namespace
+
+void* operator new(std::size_t size)
+{
+    return Lend(size);
+}
+void* operator new[](std::size_t size)
+{
+    return Lend(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return LendOrNull(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return LendOrNull(size);
+}
+void operator delete(void* block) noexcept
+{
+    std::free(block);
+}
+void operator delete[](void* block) noexcept
+{
+    std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept
+{
+    std::free(block);
+}
+void operator delete[](void* block, std::size_t) noexcept
+{
+    std::free(block);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept
+{
+    std::free(block);
+}
+void operator delete[](void* block, const std::nothrow_t&) noexcept
+{
+    std::free(block);
+}
 
 TEST_F(MaterialTest, TextureCacheKeysSharingAndRelease)
 {
@@ -154,12 +238,60 @@ protected:
     {
         Write(relative, Formats::EncodeJpeg(picture, 95));
     }
+
+    // A grey JPEG of one flat value (128) whose frame header claims side x side. Backed, its scan codes every
+    // block (a zero DC difference and an end of block, 6 bits in the standard tables); otherwise it codes four
+    // blocks and the decoder fills the rest.
+    void WriteClaimingJpeg(const std::string& relative, uint32_t side, bool backed)
+    {
+        std::vector<uint8_t> jpeg = Formats::EncodeJpeg(Formats::MakePicture(32, 8, 1, {128}));
+        auto segment = [&jpeg](uint8_t marker) {
+            size_t at = 2;
+            while (at + 3 < jpeg.size() && jpeg[at + 1] != marker)
+                at += 2u + (size_t{jpeg[at + 2]} << 8 | jpeg[at + 3]);
+            return at;
+        };
+        const size_t frame = segment(0xC0);
+        ASSERT_LT(frame + 8, jpeg.size());
+        for (size_t at : {frame + 5, frame + 7}) {
+            jpeg[at] = static_cast<uint8_t>(side >> 8);
+            jpeg[at + 1] = static_cast<uint8_t>(side);
+        }
+        if (backed) {
+            const size_t scan = segment(0xDA);
+            const size_t data = scan + 2u + (size_t{jpeg[scan + 2]} << 8 | jpeg[scan + 3]);
+            const std::vector<uint8_t> fourBlocks(jpeg.begin() + data, jpeg.end() - 2);
+            ASSERT_EQ(fourBlocks.size(), 3u); // 24 bits: whole bytes that repeat
+            const size_t blocks = size_t{side / 8} * (side / 8);
+            std::vector<uint8_t> claimed(jpeg.begin(), jpeg.begin() + data);
+            claimed.reserve(data + blocks / 4 * fourBlocks.size() + 2);
+            for (size_t block = 0; block < blocks; block += 4)
+                claimed.insert(claimed.end(), fourBlocks.begin(), fourBlocks.end());
+            claimed.insert(claimed.end(), {0xFF, 0xD9});
+            jpeg = std::move(claimed);
+        }
+        Write(relative, jpeg);
+    }
+
+    // Lends out every block of the memory pool, so that each picture a load makes is a heap block of its own
+    // and a HeapWatch sees it. A lend that takes a heap block shows the pool is empty.
+    std::vector<MemoryBlock> LendOutThePool()
+    {
+        std::vector<MemoryBlock> lent;
+        lent.reserve(256);
+        for (bool pooled = true; pooled && lent.size() < lent.capacity();) {
+            HeapWatch watch;
+            lent.emplace_back(&memory, 1, true);
+            pooled = watch.Largest() == 0;
+        }
+        return lent;
+    }
 };
 
 // A colour picture and its opacity picture from another file, larger than the device's largest texture: a
-// pair stored at one size is merged at one scale, whatever the two files' formats, with no size warning;
-// a pair of two sizes is warned about even where both would be reduced to one size. The opacity (clear left
-// half, opaque right half) lands where it belongs either way.
+// pair stored at one size gets no size warning, whatever the two files' formats; a pair of two sizes is
+// warned about even where both would be reduced to one size. The opacity (clear left half, opaque right
+// half) lands where it belongs either way.
 TEST_F(SmallTextureMaterialTest, AnOpacityPictureComesOutAtItsColourPicturesScale)
 {
     ASSERT_EQ(renderSystem->maxTextureWidth, largest);
@@ -186,8 +318,8 @@ TEST_F(SmallTextureMaterialTest, AnOpacityPictureComesOutAtItsColourPicturesScal
     };
     const Case cases[] = {
         {"colour.jpg", "opacity.jpg", false},
-        {"colour.jpg", "opacity.tga", false}, // the colour picture is not reduced: its opacity could not be
-        {"colour.tga", "opacity.jpg", false}, // the opacity picture is not reduced: its colour picture was not
+        {"colour.jpg", "opacity.tga", false}, // the colour picture is reduced, the opacity picture resized to it
+        {"colour.tga", "opacity.jpg", false}, // the opacity picture is reduced, then resized to the colour picture
         {"colour.tga", "opacity.tga", false},
         {"square.jpg", "small_opacity.jpg", true}, // 256 x 256 and 128 x 128, both reduced to 64 x 64
     };
@@ -214,6 +346,102 @@ TEST_F(SmallTextureMaterialTest, AnOpacityPictureComesOutAtItsColourPicturesScal
             EXPECT_NEAR(level.Pixel(4, y)[3], 0, 8) << y;
             EXPECT_NEAR(level.Pixel(59, y)[3], 255, 8) << y;
         }
+    }
+}
+
+// Pairs with a damaged picture whose header claims far more than the texture (64 x 64 at the most): each JPEG
+// of a pair, colour or opacity, is decoded at the smallest reduced scale that covers the texture (1/8 here),
+// whatever the other file is or whether it loaded, and nothing is resized or converted beyond the colour
+// picture so decoded. The rules are still judged on the sizes the files store.
+TEST_F(SmallTextureMaterialTest, ADamagedPairCostsNoMoreThanItsTexture)
+{
+    WriteClaimingJpeg("data/claims8192.jpg", 8192, false); // 64 MiB of grey: needs no data behind it
+    WriteClaimingJpeg("data/claims16384.jpg", 16384, true);
+    WritePicture("data/dot.tga", 2, 2, {77});
+    WritePicture("data/dot_colour.tga", 2, 2, {200, 100, 50});
+    constexpr size_t eighth8192 = 1024 * 1024;
+    constexpr size_t eighth16384 = 2048 * 2048;
+
+    struct Case {
+        const char* colour;
+        const char* opacity;
+        size_t largestPicture; // bytes
+        uint32_t textureSide;
+        std::vector<uint8_t> pixel; // R, G, B, A at (0, 0)
+    };
+    const Case cases[] = {
+        {"claims8192.jpg", "dot.tga", eighth8192 * 4, largest, {128, 128, 128, 77}}, // made 32-bit
+        {"claims16384.jpg", "dot.tga", eighth16384 * 4, largest, {128, 128, 128, 77}},
+        {"dot_colour.tga", "claims8192.jpg", eighth8192, 2, {200, 100, 50, 128}}, // the grey opacity picture
+        {"missing.jpg", "claims8192.jpg", eighth8192, largest, {255, 255, 0, 128}}, // over the checkerboard
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.colour) + " with " + c.opacity);
+        log.ClearEntries();
+        Texture2D_D3D7* texture = nullptr;
+        size_t heapBlock = 0;
+        {
+            const std::vector<MemoryBlock> pool = LendOutThePool();
+            HeapWatch watch;
+            texture = static_cast<Texture2D_D3D7*>(textures().LoadTexture(c.colour, c.opacity, textureWithOpacity));
+            heapBlock = watch.Largest();
+        }
+        EXPECT_LE(heapBlock, c.largestPicture);
+        EXPECT_TRUE(Logged("Texture Manager: \"data\\" + std::string(c.opacity) +
+                           "\" image size should be the same as \"data\\" + c.colour + "\""))
+            << Entries();
+        EXPECT_FALSE(Logged("power of two")) << Entries();
+        ASSERT_EQ(texture->width, c.textureSide);
+        ASSERT_EQ(texture->height, c.textureSide);
+        ASSERT_TRUE(texture->ReadBackLevels());
+        const Image& level = *texture->levelImages[0];
+        ASSERT_EQ(level.bitsPerPixel, 32u);
+        EXPECT_EQ(std::vector<uint8_t>(level.pixels, level.pixels + 4), c.pixel);
+    }
+}
+
+// A pair stored at one size is merged at one scale, so its opacity lands pixel for pixel, which a resize would
+// blur: both pictures load whole at the device's largest texture, and two JPEGs above it are reduced alike.
+TEST_F(SmallTextureMaterialTest, ASameSizedPairKeepsItsOpacityPixelForPixel)
+{
+    // Squares of cell x cell pixels, clear and opaque by turns: one pixel each once the pair is at 64 x 64.
+    auto checks = [](uint32_t side, uint32_t cell) {
+        Formats::Picture picture = Formats::MakePicture(side, side, 1, {0});
+        for (uint32_t y = 0; y < side; ++y)
+            for (uint32_t x = 0; x < side; ++x)
+                picture.At(x, y)[0] = (x / cell + y / cell) % 2 == 0 ? 0 : 255;
+        return picture;
+    };
+    WriteJpeg("data/large.jpg", Formats::MakePicture(512, 512, 3, {200, 100, 50}));
+    WriteJpeg("data/large_opacity.jpg", checks(512, 8));
+    WriteJpeg("data/fit.jpg", Formats::MakePicture(largest, largest, 3, {200, 100, 50}));
+    WritePicture("data/fit.tga", largest, largest, {200, 100, 50});
+    WriteJpeg("data/fit_opacity.jpg", checks(largest, 1));
+    Write("data/fit_opacity.tga", Formats::EncodeTga(checks(largest, 1)));
+
+    const std::pair<const char*, const char*> pairs[] = {
+        {"large.jpg", "large_opacity.jpg"},
+        {"fit.jpg", "fit_opacity.tga"},
+        {"fit.tga", "fit_opacity.jpg"},
+    };
+    for (const auto& [colour, opacity] : pairs) {
+        SCOPED_TRACE(std::string(colour) + " with " + opacity);
+        log.ClearEntries();
+        auto* texture = static_cast<Texture2D_D3D7*>(textures().LoadTexture(colour, opacity, textureWithOpacity));
+        EXPECT_FALSE(Logged("Warning")) << Entries();
+        ASSERT_EQ(texture->width, largest);
+        ASSERT_EQ(texture->height, largest);
+        ASSERT_TRUE(texture->ReadBackLevels());
+        const Image& level = *texture->levelImages[0];
+        Image expected; // the opacity picture as it loads for the device
+        ASSERT_TRUE(expected.Load(&log, &memory, &files, std::string("data\\") + opacity, largest, largest));
+        ASSERT_EQ(expected.width, largest);
+        ASSERT_EQ(expected.height, largest);
+        int differing = 0;
+        for (uint32_t y = 0; y < largest; ++y)
+            for (uint32_t x = 0; x < largest; ++x)
+                differing += level.Pixel(x, y)[3] != expected.Pixel(x, y)[0];
+        EXPECT_EQ(differing, 0);
     }
 }
 
