@@ -476,11 +476,11 @@ bool Image::LoadJPG(MessageManager* logManager, MemoryManager* memoryManager, Fi
         return loaded.pixels;
     };
     std::string failure;
-    if (!JpegCodec::Decode(source, sink, failure, file->size, maxWidth, maxHeight, stored)) {
+    if (!JpegCodec::Decode(source, sink, failure, file->size, maxWidth, maxHeight, stored,
+                           JpegCodec::RowOrder::bottomFirst)) {
         logManager->LogError("Failed to decode \"" + file->GetName() + "\" image (" + failure + ")");
         return false;
     }
-    loaded.FlipVertical();
     TakeFrom(loaded);
     return true;
 }
