@@ -7,6 +7,7 @@
 #include "engine/core/files/FileBinary.h"
 #include "engine/core/files/FileManager.h"
 #include "engine/render/JpegCodec.h"
+#include "engine/render/PixelRows.h"
 #include "platform/os/Path.h"
 
 #include <algorithm>
@@ -150,12 +151,11 @@ void Image::Convert(uint32_t bits, Image* target)
 
 void Image::SwapRedBlue()
 {
-    const uint32_t step = BytesPerPixel();
-    if (step < 3)
-        return;
     const size_t count = size_t{width} * height;
-    for (size_t i = 0; i < count; ++i)
-        std::swap(pixels[i * step], pixels[i * step + 2]);
+    if (bitsPerPixel == 32)
+        PixelRows::SwapRedBlue32(pixels, pixels, count);
+    else if (bitsPerPixel == 24)
+        PixelRows::SwapRedBlue24(pixels, pixels, count);
 }
 
 void Image::FlipVertical()
@@ -280,13 +280,19 @@ void Image::ApplyOpacity(const Image& opacity)
         resized.Resize(width, height);
         alpha = &resized;
     }
-    Image result;
-    Convert(32, &result);
     const uint32_t step = alpha->BytesPerPixel();
     const uint32_t index = step == 1 ? 0 : step == 3 ? 2 : 3;
     const size_t count = size_t{width} * height;
-    for (size_t i = 0; i < count; ++i)
-        result.pixels[i * 4 + 3] = alpha->pixels[i * step + index];
+    Image result;
+    if (bitsPerPixel == 24) {
+        // The usual pair, a 24-bit colour picture: colour and alpha go into the result in one pass.
+        result.Create(log, memory, width, height, 32, true);
+        PixelRows::MergeOpacity(result.pixels, pixels, alpha->pixels + index, step, count);
+    } else {
+        Convert(32, &result);
+        for (size_t i = 0; i < count; ++i)
+            result.pixels[i * 4 + 3] = alpha->pixels[i * step + index];
+    }
     TakeFrom(result);
 }
 
