@@ -44,6 +44,31 @@ uint8_t ClampToByte(float value)
     return static_cast<uint8_t>(value);
 }
 
+// count TGA pixels of fileBits bits (B, G, R[, A] or 8-bit grey) to the image's layout.
+void ConvertTgaPixels(uint8_t* d, const uint8_t* s, size_t count, uint32_t fileBits)
+{
+    switch (fileBits) {
+    case 8:
+        std::memcpy(d, s, count);
+        break;
+    case 16:
+        for (size_t i = 0; i < count; ++i, s += 2, d += 4) {
+            const uint16_t v = Read16(s);
+            d[0] = static_cast<uint8_t>(((v >> 10) & 31) << 3);
+            d[1] = static_cast<uint8_t>(((v >> 5) & 31) << 3);
+            d[2] = static_cast<uint8_t>((v & 31) << 3);
+            d[3] = (v & 0x8000) ? 255 : 0;
+        }
+        break;
+    case 24:
+        PixelRows::SwapRedBlue24(d, s, count);
+        break;
+    default:
+        PixelRows::SwapRedBlue32(d, s, count);
+        break;
+    }
+}
+
 } // namespace
 
 Image::~Image()
@@ -383,10 +408,7 @@ bool Image::LoadTGA(MessageManager* logManager, MemoryManager* memoryManager, Fi
         return false;
     }
 
-    // The file's pixels in file order, unpacked from run-length packets when needed.
-    const size_t needed = size_t{w} * h * fileBytes;
-    std::vector<uint8_t> unpacked;
-    const uint8_t* filePixels = data.data();
+    const size_t pixelCount = size_t{w} * h;
     auto shortRead = [&](size_t count) {
         logManager->LogError("Failed to read " + std::to_string(count) + " bytes from \"" + file->GetName() + "\" file");
         return false;
@@ -395,66 +417,69 @@ bool Image::LoadTGA(MessageManager* logManager, MemoryManager* memoryManager, Fi
         // The densest packet, a run, gives 128 pixels for 1 + fileBytes bytes: data that cannot cover the
         // picture is refused before the picture is allocated.
         const uint64_t coverable = uint64_t{data.size() / (1u + fileBytes)} * 128u;
-        if (coverable < uint64_t{w} * h)
-            return shortRead(static_cast<size_t>((uint64_t{w} * h - coverable + 127u) / 128u * (1u + fileBytes)));
-        unpacked.resize(needed);
+        if (coverable < pixelCount)
+            return shortRead(static_cast<size_t>((pixelCount - coverable + 127u) / 128u * (1u + fileBytes)));
+    } else if (data.size() < pixelCount * fileBytes) {
+        return shortRead(pixelCount * fileBytes);
+    }
+
+    // The file's pixels go straight into the image's rows, converted on the way; `at` counts pixels in
+    // file order, whose rows run top first or bottom first.
+    Image loaded;
+    loaded.Create(logManager, memoryManager, w, h, bits, true);
+    const uint32_t bytes = loaded.BytesPerPixel();
+    auto rowAt = [&](size_t at) {
+        const uint32_t row = static_cast<uint32_t>(at / w);
+        return loaded.Pixel(static_cast<uint32_t>(at % w), topFirst ? h - 1 - row : row);
+    };
+    auto put = [&](size_t at, const uint8_t* s, size_t count) {
+        while (count > 0) {
+            const size_t n = std::min<size_t>(count, w - at % w);
+            ConvertTgaPixels(rowAt(at), s, n, fileBits);
+            at += n;
+            s += n * fileBytes;
+            count -= n;
+        }
+    };
+    auto fill = [&](size_t at, const uint8_t* value, size_t count) {
+        while (count > 0) {
+            const size_t n = std::min<size_t>(count, w - at % w);
+            uint8_t* d = rowAt(at);
+            if (bytes == 1) {
+                std::memset(d, value[0], n);
+            } else {
+                for (size_t k = 0; k < n; ++k, d += bytes)
+                    std::memcpy(d, value, bytes);
+            }
+            at += n;
+            count -= n;
+        }
+    };
+    if (!runLength) {
+        put(0, data.data(), pixelCount);
+    } else {
         size_t in = 0;
         size_t out = 0;
-        while (out < needed) {
+        while (out < pixelCount) {
             if (in >= data.size())
                 return shortRead(1);
             const uint8_t packet = data[in++];
             const size_t n = (packet & 0x7F) + 1u;
-            const size_t take = std::min(n, (needed - out) / fileBytes); // a run past the image is cut
+            const size_t take = std::min(n, pixelCount - out); // a run past the image is cut
             if (packet & 0x80) {
                 if (in + fileBytes > data.size())
                     return shortRead(fileBytes);
-                for (size_t k = 0; k < take; ++k)
-                    std::memcpy(&unpacked[out + k * fileBytes], &data[in], fileBytes);
+                uint8_t value[4];
+                ConvertTgaPixels(value, &data[in], 1, fileBits);
+                fill(out, value, take);
                 in += fileBytes;
             } else {
                 if (in + n * fileBytes > data.size())
                     return shortRead(n * fileBytes);
-                std::memcpy(&unpacked[out], &data[in], take * fileBytes);
+                put(out, &data[in], take);
                 in += n * fileBytes;
             }
-            out += take * fileBytes;
-        }
-        filePixels = unpacked.data();
-    } else if (data.size() < needed) {
-        return shortRead(needed);
-    }
-
-    Image loaded;
-    loaded.Create(logManager, memoryManager, w, h, bits, true);
-    for (uint32_t k = 0; k < h; ++k) {
-        const uint8_t* s = filePixels + size_t{k} * w * fileBytes;
-        uint8_t* d = loaded.Pixel(0, topFirst ? h - 1 - k : k);
-        for (uint32_t x = 0; x < w; ++x, s += fileBytes) {
-            switch (fileBits) {
-            case 8:
-                *d++ = s[0];
-                break;
-            case 16: {
-                const uint16_t v = Read16(s);
-                *d++ = static_cast<uint8_t>(((v >> 10) & 31) << 3);
-                *d++ = static_cast<uint8_t>(((v >> 5) & 31) << 3);
-                *d++ = static_cast<uint8_t>((v & 31) << 3);
-                *d++ = (v & 0x8000) ? 255 : 0;
-                break;
-            }
-            case 24:
-                *d++ = s[2];
-                *d++ = s[1];
-                *d++ = s[0];
-                break;
-            default:
-                *d++ = s[2];
-                *d++ = s[1];
-                *d++ = s[0];
-                *d++ = s[3];
-                break;
-            }
+            out += take;
         }
     }
     TakeFrom(loaded);
