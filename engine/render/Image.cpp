@@ -69,6 +69,28 @@ void ConvertTgaPixels(uint8_t* d, const uint8_t* s, size_t count, uint32_t fileB
     }
 }
 
+// count pixels of `bytes` bytes (1, 3 or 4), each a copy of value.
+void FillPixels(uint8_t* d, const uint8_t* value, size_t count, uint32_t bytes)
+{
+    if (bytes == 1) {
+        std::memset(d, value[0], count);
+        return;
+    }
+    size_t k = 0;
+    if (bytes == 3) {
+        // Four pixels (12 bytes) a copy.
+        const uint8_t four[12] = {value[0], value[1], value[2], value[0], value[1], value[2],
+                                  value[0], value[1], value[2], value[0], value[1], value[2]};
+        for (; k + 4 <= count; k += 4, d += 12)
+            std::memcpy(d, four, 12);
+        for (; k < count; ++k, d += 3)
+            std::memcpy(d, value, 3);
+        return;
+    }
+    for (; k < count; ++k, d += 4)
+        std::memcpy(d, value, 4);
+}
+
 } // namespace
 
 Image::~Image()
@@ -423,40 +445,35 @@ bool Image::LoadTGA(MessageManager* logManager, MemoryManager* memoryManager, Fi
         return shortRead(pixelCount * fileBytes);
     }
 
-    // The file's pixels go straight into the image's rows, converted on the way; `at` counts pixels in
-    // file order, whose rows run top first or bottom first.
+    // The file's pixels go straight into the image's rows, converted on the way. (row, column) is where
+    // the next file pixel goes, rows counted in the file's order, top first or bottom first.
     Image loaded;
     loaded.Create(logManager, memoryManager, w, h, bits, true);
     const uint32_t bytes = loaded.BytesPerPixel();
-    auto rowAt = [&](size_t at) {
-        const uint32_t row = static_cast<uint32_t>(at / w);
-        return loaded.Pixel(static_cast<uint32_t>(at % w), topFirst ? h - 1 - row : row);
-    };
-    auto put = [&](size_t at, const uint8_t* s, size_t count) {
+    auto rowStart = [&](uint32_t row) { return loaded.Pixel(0, topFirst ? h - 1 - row : row); };
+    uint32_t row = 0, column = 0;
+    uint8_t* line = rowStart(0);
+    // Hands the next count pixels to write(destination, pixels) a piece of a row at a time.
+    auto place = [&](size_t count, auto&& write) {
         while (count > 0) {
-            const size_t n = std::min<size_t>(count, w - at % w);
-            ConvertTgaPixels(rowAt(at), s, n, fileBits);
-            at += n;
-            s += n * fileBytes;
+            const uint32_t n = static_cast<uint32_t>(std::min<size_t>(count, w - column));
+            write(line + size_t{column} * bytes, n);
             count -= n;
-        }
-    };
-    auto fill = [&](size_t at, const uint8_t* value, size_t count) {
-        while (count > 0) {
-            const size_t n = std::min<size_t>(count, w - at % w);
-            uint8_t* d = rowAt(at);
-            if (bytes == 1) {
-                std::memset(d, value[0], n);
-            } else {
-                for (size_t k = 0; k < n; ++k, d += bytes)
-                    std::memcpy(d, value, bytes);
+            column += n;
+            if (column == w && ++row < h) {
+                column = 0;
+                line = rowStart(row);
             }
-            at += n;
-            count -= n;
         }
+    };
+    auto put = [&](const uint8_t* s, size_t count) {
+        place(count, [&](uint8_t* d, uint32_t pixels) {
+            ConvertTgaPixels(d, s, pixels, fileBits);
+            s += size_t{pixels} * fileBytes;
+        });
     };
     if (!runLength) {
-        put(0, data.data(), pixelCount);
+        put(data.data(), pixelCount);
     } else {
         size_t in = 0;
         size_t out = 0;
@@ -471,12 +488,12 @@ bool Image::LoadTGA(MessageManager* logManager, MemoryManager* memoryManager, Fi
                     return shortRead(fileBytes);
                 uint8_t value[4];
                 ConvertTgaPixels(value, &data[in], 1, fileBits);
-                fill(out, value, take);
+                place(take, [&](uint8_t* d, uint32_t pixels) { FillPixels(d, value, pixels, bytes); });
                 in += fileBytes;
             } else {
                 if (in + n * fileBytes > data.size())
                     return shortRead(n * fileBytes);
-                put(out, &data[in], take);
+                put(&data[in], take);
                 in += n * fileBytes;
             }
             out += take;

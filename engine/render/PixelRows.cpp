@@ -99,16 +99,20 @@ void MergeOpacity(uint8_t* out, const uint8_t* rgb, const uint8_t* opacity, size
     size_t i = 0;
     if constexpr (littleEndian) {
         if (opacityStep == 1) {
-            // Four pixels from three words of colour and one of opacity.
-            for (; i + 4 <= count; i += 4) {
-                const ThreeWords t = LoadThree(rgb + i * 3);
+            // Two pixels from each 8-byte read of colour (the last two bytes belong to the next pixel, so
+            // the loop stops a pixel early) and four opacities from one word.
+            for (; i + 5 <= count; i += 4) {
+                uint64_t first, second;
+                std::memcpy(&first, rgb + i * 3, 8);
+                std::memcpy(&second, rgb + i * 3 + 6, 8);
                 uint32_t a;
                 std::memcpy(&a, opacity + i, 4);
-                const uint32_t words[4] = {(t.w0 & 0xFFFFFFu) | a << 24,
-                                           t.w0 >> 24 | (t.w1 & 0xFFFFu) << 8 | (a & 0xFF00u) << 16,
-                                           t.w1 >> 16 | (t.w2 & 0xFFu) << 16 | (a & 0xFF0000u) << 8,
-                                           t.w2 >> 8 | (a & 0xFF000000u)};
-                std::memcpy(out + i * 4, words, sizeof(words));
+                const uint64_t pixels[2] = {
+                    (first & 0xFFFFFFu) | (first & 0xFFFFFF000000u) << 8 | uint64_t{a & 0xFFu} << 24 |
+                        uint64_t{a & 0xFF00u} << 48,
+                    (second & 0xFFFFFFu) | (second & 0xFFFFFF000000u) << 8 | uint64_t{a & 0xFF0000u} << 8 |
+                        uint64_t{a & 0xFF000000u} << 32};
+                std::memcpy(out + i * 4, pixels, sizeof(pixels));
             }
         }
     }
