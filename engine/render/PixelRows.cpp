@@ -3,6 +3,11 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define BRINDLE_PIXEL_SHUFFLES 1
+#endif
+
 namespace VantoranEngine::PixelRows {
 
 namespace {
@@ -25,6 +30,49 @@ ThreeWords LoadThree(const uint8_t* in)
     std::memcpy(&t.w2, in + 8, 4);
     return t;
 }
+
+#ifdef BRINDLE_PIXEL_SHUFFLES
+// Byte shuffles (SSSE3) move 3-byte pixels into 4-byte ones four at a time; the machine is asked once.
+bool HasByteShuffles()
+{
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+
+// Spreads four 3-byte pixels, in the given byte order, into the low three bytes of four words; the last
+// four bytes of the 16 read belong to the next pixels. Index -1 gives 0.
+__attribute__((target("ssse3"))) __m128i SpreadFour(const uint8_t* in, __m128i order)
+{
+    return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in)), order);
+}
+
+// The pixels done: the loop stops while a 16-byte read would pass the last pixel.
+__attribute__((target("ssse3"))) size_t RgbToBgraShuffled(uint8_t* out, const uint8_t* rgb, size_t count,
+                                                          uint8_t alpha)
+{
+    const __m128i order = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
+    const __m128i alphas = _mm_set1_epi32(static_cast<int>(uint32_t{alpha} << 24));
+    size_t i = 0;
+    for (; i + 6 <= count; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i * 4), _mm_or_si128(SpreadFour(rgb + i * 3, order), alphas));
+    return i;
+}
+
+__attribute__((target("ssse3"))) size_t MergeOpacityShuffled(uint8_t* out, const uint8_t* rgb, const uint8_t* opacity,
+                                                             size_t count)
+{
+    const __m128i order = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m128i toAlpha = _mm_setr_epi8(-1, -1, -1, 0, -1, -1, -1, 1, -1, -1, -1, 2, -1, -1, -1, 3);
+    size_t i = 0;
+    for (; i + 6 <= count; i += 4) {
+        int32_t a;
+        std::memcpy(&a, opacity + i, 4);
+        const __m128i alphas = _mm_shuffle_epi8(_mm_cvtsi32_si128(a), toAlpha);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i * 4), _mm_or_si128(SpreadFour(rgb + i * 3, order), alphas));
+    }
+    return i;
+}
+#endif
 
 } // namespace
 
@@ -74,6 +122,10 @@ void SwapRedBlue24(uint8_t* out, const uint8_t* in, size_t count)
 void RgbToBgra(uint8_t* out, const uint8_t* rgb, size_t count, uint8_t alpha)
 {
     size_t i = 0;
+#ifdef BRINDLE_PIXEL_SHUFFLES
+    if (HasByteShuffles())
+        i = RgbToBgraShuffled(out, rgb, count, alpha);
+#endif
     if constexpr (littleEndian) {
         const uint32_t a = uint32_t{alpha} << 24;
         for (; i + 4 <= count; i += 4) {
@@ -97,6 +149,10 @@ void RgbToBgra(uint8_t* out, const uint8_t* rgb, size_t count, uint8_t alpha)
 void MergeOpacity(uint8_t* out, const uint8_t* rgb, const uint8_t* opacity, size_t opacityStep, size_t count)
 {
     size_t i = 0;
+#ifdef BRINDLE_PIXEL_SHUFFLES
+    if (opacityStep == 1 && HasByteShuffles())
+        i = MergeOpacityShuffled(out, rgb, opacity, count);
+#endif
     if constexpr (littleEndian) {
         if (opacityStep == 1) {
             // Two pixels from each 8-byte read of colour (the last two bytes belong to the next pixel, so
