@@ -7,6 +7,7 @@
 #include "engine/core/files/FileBinary.h"
 #include "engine/core/files/FileManager.h"
 #include "engine/render/JpegCodec.h"
+#include "engine/render/PixelRows.h"
 #include "platform/os/Path.h"
 
 #include <algorithm>
@@ -41,6 +42,53 @@ uint8_t ClampToByte(float value)
     if (value >= 255.0f)
         return 255;
     return static_cast<uint8_t>(value);
+}
+
+// count TGA pixels of fileBits bits (B, G, R[, A] or 8-bit grey) to the image's layout.
+void ConvertTgaPixels(uint8_t* d, const uint8_t* s, size_t count, uint32_t fileBits)
+{
+    switch (fileBits) {
+    case 8:
+        std::memcpy(d, s, count);
+        break;
+    case 16:
+        for (size_t i = 0; i < count; ++i, s += 2, d += 4) {
+            const uint16_t v = Read16(s);
+            d[0] = static_cast<uint8_t>(((v >> 10) & 31) << 3);
+            d[1] = static_cast<uint8_t>(((v >> 5) & 31) << 3);
+            d[2] = static_cast<uint8_t>((v & 31) << 3);
+            d[3] = (v & 0x8000) ? 255 : 0;
+        }
+        break;
+    case 24:
+        PixelRows::SwapRedBlue24(d, s, count);
+        break;
+    default:
+        PixelRows::SwapRedBlue32(d, s, count);
+        break;
+    }
+}
+
+// count pixels of `bytes` bytes (1, 3 or 4), each a copy of value.
+void FillPixels(uint8_t* d, const uint8_t* value, size_t count, uint32_t bytes)
+{
+    if (bytes == 1) {
+        std::memset(d, value[0], count);
+        return;
+    }
+    size_t k = 0;
+    if (bytes == 3) {
+        // Four pixels (12 bytes) a copy.
+        const uint8_t four[12] = {value[0], value[1], value[2], value[0], value[1], value[2],
+                                  value[0], value[1], value[2], value[0], value[1], value[2]};
+        for (; k + 4 <= count; k += 4, d += 12)
+            std::memcpy(d, four, 12);
+        for (; k < count; ++k, d += 3)
+            std::memcpy(d, value, 3);
+        return;
+    }
+    for (; k < count; ++k, d += 4)
+        std::memcpy(d, value, 4);
 }
 
 } // namespace
@@ -150,12 +198,11 @@ void Image::Convert(uint32_t bits, Image* target)
 
 void Image::SwapRedBlue()
 {
-    const uint32_t step = BytesPerPixel();
-    if (step < 3)
-        return;
     const size_t count = size_t{width} * height;
-    for (size_t i = 0; i < count; ++i)
-        std::swap(pixels[i * step], pixels[i * step + 2]);
+    if (bitsPerPixel == 32)
+        PixelRows::SwapRedBlue32(pixels, pixels, count);
+    else if (bitsPerPixel == 24)
+        PixelRows::SwapRedBlue24(pixels, pixels, count);
 }
 
 void Image::FlipVertical()
@@ -280,13 +327,19 @@ void Image::ApplyOpacity(const Image& opacity)
         resized.Resize(width, height);
         alpha = &resized;
     }
-    Image result;
-    Convert(32, &result);
     const uint32_t step = alpha->BytesPerPixel();
     const uint32_t index = step == 1 ? 0 : step == 3 ? 2 : 3;
     const size_t count = size_t{width} * height;
-    for (size_t i = 0; i < count; ++i)
-        result.pixels[i * 4 + 3] = alpha->pixels[i * step + index];
+    Image result;
+    if (bitsPerPixel == 24) {
+        // The usual pair, a 24-bit colour picture: colour and alpha go into the result in one pass.
+        result.Create(log, memory, width, height, 32, true);
+        PixelRows::MergeOpacity(result.pixels, pixels, alpha->pixels + index, step, count);
+    } else {
+        Convert(32, &result);
+        for (size_t i = 0; i < count; ++i)
+            result.pixels[i * 4 + 3] = alpha->pixels[i * step + index];
+    }
     TakeFrom(result);
 }
 
@@ -372,10 +425,7 @@ bool Image::LoadTGA(MessageManager* logManager, MemoryManager* memoryManager, Fi
         return false;
     }
 
-    // The file's pixels in file order, unpacked from run-length packets when needed.
-    const size_t needed = size_t{w} * h * fileBytes;
-    std::vector<uint8_t> unpacked;
-    const uint8_t* filePixels = data.data();
+    const size_t pixelCount = size_t{w} * h;
     auto shortRead = [&](size_t count) {
         logManager->LogError("Failed to read " + std::to_string(count) + " bytes from \"" + file->GetName() + "\" file");
         return false;
@@ -384,66 +434,64 @@ bool Image::LoadTGA(MessageManager* logManager, MemoryManager* memoryManager, Fi
         // The densest packet, a run, gives 128 pixels for 1 + fileBytes bytes: data that cannot cover the
         // picture is refused before the picture is allocated.
         const uint64_t coverable = uint64_t{data.size() / (1u + fileBytes)} * 128u;
-        if (coverable < uint64_t{w} * h)
-            return shortRead(static_cast<size_t>((uint64_t{w} * h - coverable + 127u) / 128u * (1u + fileBytes)));
-        unpacked.resize(needed);
+        if (coverable < pixelCount)
+            return shortRead(static_cast<size_t>((pixelCount - coverable + 127u) / 128u * (1u + fileBytes)));
+    } else if (data.size() < pixelCount * fileBytes) {
+        return shortRead(pixelCount * fileBytes);
+    }
+
+    // The file's pixels go straight into the image's rows, converted on the way. (row, column) is where
+    // the next file pixel goes, rows counted in the file's order, top first or bottom first.
+    Image loaded;
+    loaded.Create(logManager, memoryManager, w, h, bits, true);
+    const uint32_t bytes = loaded.BytesPerPixel();
+    auto rowStart = [&](uint32_t row) { return loaded.Pixel(0, topFirst ? h - 1 - row : row); };
+    uint32_t row = 0, column = 0;
+    uint8_t* line = rowStart(0);
+    // Hands the next count pixels to write(destination, pixels) a piece of a row at a time.
+    auto place = [&](size_t count, auto&& write) {
+        while (count > 0) {
+            const uint32_t n = static_cast<uint32_t>(std::min<size_t>(count, w - column));
+            write(line + size_t{column} * bytes, n);
+            count -= n;
+            column += n;
+            if (column == w && ++row < h) {
+                column = 0;
+                line = rowStart(row);
+            }
+        }
+    };
+    auto put = [&](const uint8_t* s, size_t count) {
+        place(count, [&](uint8_t* d, uint32_t pixels) {
+            ConvertTgaPixels(d, s, pixels, fileBits);
+            s += size_t{pixels} * fileBytes;
+        });
+    };
+    if (!runLength) {
+        put(data.data(), pixelCount);
+    } else {
         size_t in = 0;
         size_t out = 0;
-        while (out < needed) {
+        while (out < pixelCount) {
             if (in >= data.size())
                 return shortRead(1);
             const uint8_t packet = data[in++];
             const size_t n = (packet & 0x7F) + 1u;
-            const size_t take = std::min(n, (needed - out) / fileBytes); // a run past the image is cut
+            const size_t take = std::min(n, pixelCount - out); // a run past the image is cut
             if (packet & 0x80) {
                 if (in + fileBytes > data.size())
                     return shortRead(fileBytes);
-                for (size_t k = 0; k < take; ++k)
-                    std::memcpy(&unpacked[out + k * fileBytes], &data[in], fileBytes);
+                uint8_t value[4];
+                ConvertTgaPixels(value, &data[in], 1, fileBits);
+                place(take, [&](uint8_t* d, uint32_t pixels) { FillPixels(d, value, pixels, bytes); });
                 in += fileBytes;
             } else {
                 if (in + n * fileBytes > data.size())
                     return shortRead(n * fileBytes);
-                std::memcpy(&unpacked[out], &data[in], take * fileBytes);
+                put(&data[in], take);
                 in += n * fileBytes;
             }
-            out += take * fileBytes;
-        }
-        filePixels = unpacked.data();
-    } else if (data.size() < needed) {
-        return shortRead(needed);
-    }
-
-    Image loaded;
-    loaded.Create(logManager, memoryManager, w, h, bits, true);
-    for (uint32_t k = 0; k < h; ++k) {
-        const uint8_t* s = filePixels + size_t{k} * w * fileBytes;
-        uint8_t* d = loaded.Pixel(0, topFirst ? h - 1 - k : k);
-        for (uint32_t x = 0; x < w; ++x, s += fileBytes) {
-            switch (fileBits) {
-            case 8:
-                *d++ = s[0];
-                break;
-            case 16: {
-                const uint16_t v = Read16(s);
-                *d++ = static_cast<uint8_t>(((v >> 10) & 31) << 3);
-                *d++ = static_cast<uint8_t>(((v >> 5) & 31) << 3);
-                *d++ = static_cast<uint8_t>((v & 31) << 3);
-                *d++ = (v & 0x8000) ? 255 : 0;
-                break;
-            }
-            case 24:
-                *d++ = s[2];
-                *d++ = s[1];
-                *d++ = s[0];
-                break;
-            default:
-                *d++ = s[2];
-                *d++ = s[1];
-                *d++ = s[0];
-                *d++ = s[3];
-                break;
-            }
+            out += take;
         }
     }
     TakeFrom(loaded);
@@ -471,11 +519,11 @@ bool Image::LoadJPG(MessageManager* logManager, MemoryManager* memoryManager, Fi
         return loaded.pixels;
     };
     std::string failure;
-    if (!JpegCodec::Decode(source, sink, failure, file->size, maxWidth, maxHeight, stored)) {
+    if (!JpegCodec::Decode(source, sink, failure, file->size, maxWidth, maxHeight, stored,
+                           JpegCodec::RowOrder::bottomFirst)) {
         logManager->LogError("Failed to decode \"" + file->GetName() + "\" image (" + failure + ")");
         return false;
     }
-    loaded.FlipVertical();
     TakeFrom(loaded);
     return true;
 }

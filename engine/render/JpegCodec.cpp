@@ -2,8 +2,10 @@
 
 #include "engine/render/Scalar.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
+#include <iterator>
 
 #include <jpeglib.h>
 
@@ -13,7 +15,11 @@ namespace VantoranEngine::JpegCodec {
 
 namespace {
 
-constexpr size_t sourceBufferSize = 4096;
+// The library's fast Huffman path runs only while its buffer holds several hundred bytes for every block
+// of an MCU (3 KiB for a colour picture with halved chroma); a smaller buffer sends much of each refill to
+// the slow path. The buffer takes the whole compressed picture when its size is known, within these bounds.
+constexpr size_t smallestSourceBuffer = 4096;
+constexpr size_t largestSourceBuffer = 4u * 1024u * 1024u;
 
 // The library's error record followed by the way back out of it. Only plain data lives in the frames
 // between setjmp and longjmp, so jumping over them skips no destructor.
@@ -41,6 +47,7 @@ struct Source {
     jpeg_source_mgr library;
     const ByteSource* read;
     JOCTET* buffer;
+    size_t bufferSize;
     bool startOfFile;
 };
 
@@ -57,7 +64,7 @@ boolean FillInputBuffer(j_decompress_ptr info)
     Source* source = reinterpret_cast<Source*>(info->src);
     uint32_t count = 0;
     try {
-        count = (*source->read)(source->buffer, sourceBufferSize);
+        count = (*source->read)(source->buffer, static_cast<uint32_t>(source->bufferSize));
     } catch (...) {
         count = 0; // an exception must not cross the library's C frames
     }
@@ -86,13 +93,15 @@ void SkipInputData(j_decompress_ptr info, long count)
 
 void TermSource(j_decompress_ptr) {}
 
-void InstallSource(j_decompress_ptr info, const ByteSource& read)
+void InstallSource(j_decompress_ptr info, const ByteSource& read, uint64_t dataBytes)
 {
     if (info->src == nullptr) {
         void* record = (*info->mem->alloc_small)(reinterpret_cast<j_common_ptr>(info), JPOOL_PERMANENT, sizeof(Source));
         Source* source = static_cast<Source*>(record);
+        source->bufferSize = static_cast<size_t>(
+            std::clamp<uint64_t>(dataBytes, smallestSourceBuffer, largestSourceBuffer));
         source->buffer = static_cast<JOCTET*>(
-            (*info->mem->alloc_small)(reinterpret_cast<j_common_ptr>(info), JPOOL_PERMANENT, sourceBufferSize));
+            (*info->mem->alloc_large)(reinterpret_cast<j_common_ptr>(info), JPOOL_PERMANENT, source->bufferSize));
         info->src = &source->library;
     }
     Source* source = reinterpret_cast<Source*>(info->src);
@@ -109,7 +118,7 @@ void InstallSource(j_decompress_ptr info, const ByteSource& read)
 } // namespace
 
 bool Decode(const ByteSource& source, const PixelSink& sink, std::string& failure, uint64_t dataBytes,
-            uint32_t coverWidth, uint32_t coverHeight, PictureSize* stored)
+            uint32_t coverWidth, uint32_t coverHeight, PictureSize* stored, RowOrder order)
 {
     jpeg_decompress_struct info;
     std::memset(&info, 0, sizeof(info));
@@ -121,7 +130,7 @@ bool Decode(const ByteSource& source, const PixelSink& sink, std::string& failur
         return false;
     }
     jpeg_CreateDecompress(&info, JPEG_LIB_VERSION, sizeof(info));
-    InstallSource(&info, source);
+    InstallSource(&info, source, dataBytes);
     jpeg_read_header(&info, TRUE);
     // A damaged header can claim a picture of gigabytes in a file of a few hundred bytes; the library
     // would allocate it and spend seconds decoding nothing. A picture of ordinary size that is merely cut
@@ -176,10 +185,15 @@ bool Decode(const ByteSource& source, const PixelSink& sink, std::string& failur
         failure = "No memory for the picture";
         return false;
     }
+    // Several rows a call, as many as the library makes at once, each put where the order wants it.
     const size_t stride = size_t{width} * components;
+    JSAMPROW rows[4];
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = pixels + stride * info.output_scanline;
-        if (jpeg_read_scanlines(&info, &row, 1) != 1)
+        const JDIMENSION first = info.output_scanline;
+        const JDIMENSION count = std::min<JDIMENSION>(std::size(rows), info.output_height - first);
+        for (JDIMENSION k = 0; k < count; ++k)
+            rows[k] = pixels + stride * (order == RowOrder::bottomFirst ? height - 1 - (first + k) : first + k);
+        if (jpeg_read_scanlines(&info, rows, count) == 0)
             break;
     }
     const PictureSize header{info.image_width, info.image_height};

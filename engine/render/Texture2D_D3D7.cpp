@@ -3,9 +3,11 @@
 #include "engine/core/Config.h"
 #include "engine/core/MessageManager.h"
 #include "engine/render/Image.h"
+#include "engine/render/PixelRows.h"
 #include "engine/render/RenderSystem_D3D7.h"
 #include "platform/d3d7/D3D7.h"
 
+#include <bit>
 #include <cstring>
 
 namespace VantoranEngine {
@@ -85,6 +87,29 @@ struct ChannelPlacement {
         return static_cast<uint8_t>((((value & mask) >> lowest) >> widen) << narrow);
     }
 };
+
+// One row of level pixels (R, G, B and, with 4 bytes a pixel, A; else A = 255) into the usual 32-bit
+// layout, a u32 per pixel with alpha, red, green and blue from the highest byte down, masked by keep. On a
+// little-endian machine that word is the bytes B, G, R, A.
+void PlaceRowPlain32(uint8_t* row, const uint8_t* p, uint32_t columns, uint32_t step, DWORD keep)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        if (step == 4)
+            PixelRows::SwapRedBlue32(row, p, columns);
+        else
+            PixelRows::RgbToBgra(row, p, columns, 255);
+        if (keep != 0xFFFFFFFFu)
+            for (uint32_t x = 0; x < columns; ++x)
+                for (uint32_t b = 0; b < 4; ++b)
+                    row[x * 4 + b] &= static_cast<uint8_t>(keep >> (8 * b));
+        return;
+    }
+    for (uint32_t x = 0; x < columns; ++x, p += step) {
+        const DWORD a = step == 4 ? p[3] : 255;
+        const DWORD value = (DWORD{p[0]} << 16 | DWORD{p[1]} << 8 | p[2] | a << 24) & keep;
+        std::memcpy(row + size_t{x} * 4, &value, 4);
+    }
+}
 
 // Logs a failed result with the tag; true on success.
 bool Succeeded(RenderSystem_D3D7* renderSystem, HRESULT result)
@@ -316,17 +341,12 @@ void Texture2D_D3D7::CreateSurface(Image* image)
                 const bool plain32 = wide && format.dwRBitMask == 0x00FF0000 && format.dwGBitMask == 0x0000FF00 &&
                                      format.dwBBitMask == 0x000000FF &&
                                      (format.dwRGBAlphaBitMask == 0xFF000000 || format.dwRGBAlphaBitMask == 0);
-                const DWORD alphaBits = format.dwRGBAlphaBitMask;
+                const DWORD keep = 0x00FFFFFFu | format.dwRGBAlphaBitMask;
                 for (uint32_t y = 0; y < levelHeight && y < level.height; ++y) {
                     uint8_t* row = static_cast<uint8_t*>(locked.lpSurface) + static_cast<ptrdiff_t>(y) * locked.lPitch;
                     const uint8_t* p = level.Pixel(0, y);
                     if (plain32) {
-                        for (uint32_t x = 0; x < columns; ++x, p += step) {
-                            const DWORD a = step == 4 ? p[3] : 255;
-                            const DWORD value = (DWORD{p[0]} << 16 | DWORD{p[1]} << 8 | p[2] | a << 24) &
-                                                (0x00FFFFFFu | alphaBits);
-                            std::memcpy(row + size_t{x} * 4, &value, 4);
-                        }
+                        PlaceRowPlain32(row, p, columns, step, keep);
                         continue;
                     }
                     for (uint32_t x = 0; x < columns; ++x, p += step) {

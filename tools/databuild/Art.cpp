@@ -113,6 +113,12 @@ void Canvas::WritePair(DataTree& tree, const std::string& colourName) const
             std::copy_n(rgba.At(x, y), 3, colour.At(x, y));
             opacity.At(x, y)[0] = rgba.At(x, y)[3];
         }
+    if (colourName.ends_with(".tga")) {
+        const Formats::TgaOptions runLength{.runLength = true};
+        tree.Write(colourName, Formats::EncodeTga(colour, runLength));
+        tree.Write(Formats::OpacityName(colourName), Formats::EncodeTga(opacity, runLength));
+        return;
+    }
     WriteJpeg(tree, colourName, colour, 92);
     WriteJpeg(tree, Formats::OpacityName(colourName), opacity, 95);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Drawing helpers of the data builder: cairo canvases turned into the engine's JPEG pairs, and the GUI
-// models (quads in GUI units, invisible helpers) with their materials.
+// Drawing helpers of the data builder: cairo canvases turned into the engine's colour and opacity pairs
+// (JPEG, or run-length TGA), and the GUI models (quads in GUI units, invisible helpers) with their
+// materials.
 
 #include "tools/databuild/DataTree.h"
 #include "tools/formats/MaterialWriter.h"
@@ -42,8 +43,10 @@ public:
     int Width() const { return width; }
     int Height() const { return height; }
 
-    // A colour JPEG and, with opacity, its "_alpha" partner; the colour under transparent texels is
-    // spread from the nearest drawn texels, so filtering shows no dark fringes.
+    // A colour picture and its "_alpha" opacity partner; the colour under transparent texels is spread
+    // from the nearest drawn texels, so filtering shows no dark fringes. JPEGs, or for a name ending in
+    // ".tga" run-length TGAs: lossless, and cheap to load where most of a large picture is clear, since a
+    // JPEG costs its decoding on every texel.
     void WritePair(DataTree& tree, const std::string& colourName) const;
     void WriteOpaque(DataTree& tree, const std::string& colourName) const;
 

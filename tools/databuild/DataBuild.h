@@ -33,6 +33,10 @@ void WriteBackgrounds(DataTree& tree);
 void WriteStageScreen(DataTree& tree);
 void WriteComics(DataTree& tree);
 
+// The file type of the tip, relax and order pictures (colour and "_alpha" pairs): run-length TGA, since
+// each is a large sheet, mostly clear, that the game loads before its first frame.
+inline constexpr const char* tipPictureType = ".tga";
+
 // game.ini: one value per position 1-90 (positions 49, 77, 79 and 90 are integers).
 struct SettingValue {
     const char* value;

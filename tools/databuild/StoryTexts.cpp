@@ -1,6 +1,7 @@
 // The token text files: the stage screen's day stories, the level tips, the relax and order pages, the
 // credits, the comics captions, and the flower-house list. Every player-visible line is one token.
 #include "tools/databuild/DataBuild.h"
+#include "tools/formats/ImageWriters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -227,7 +228,8 @@ void WriteStoryTexts(DataTree& tree)
         for (const TipPage& page : tip.pages) {
             lines.push_back(Token(page.title));
             lines.push_back(tipPicture);
-            lines.push_back(std::string(tip.name) + ".jpg " + tip.name + "_alpha.jpg");
+            const std::string picture = std::string(tip.name) + tipPictureType;
+            lines.push_back(picture + " " + Formats::OpacityName(picture));
             lines.push_back(TipTextAnchor(page));
             lines.push_back(std::to_string(page.lines.size()));
             for (const char* line : page.lines)

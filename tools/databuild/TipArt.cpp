@@ -3,7 +3,8 @@
 // window takes the texture's size, so each is drawn at its display size: a 256 x 128 card on a 512 x 512
 // sheet that also holds two leafy garlands. The sheet is centred on the screen's middle (the pages' anchor),
 // where the tip frame (512 x 393) stands over the board: the garlands lie across the frame's top and bottom
-// rims and hide the rows of a taller board, up to nine rows of tiles, above and below the frame.
+// rims and hide the rows of a taller board, up to nine rows of tiles, above and below the frame. The sheets
+// are run-length TGA pairs: over half of each is clear, which a JPEG would still decode texel by texel.
 #include "tools/databuild/Art.h"
 #include "tools/databuild/DataBuild.h"
 #include "tools/databuild/Manifest.h"
@@ -681,7 +682,8 @@ const Area& TipArea()
     static const Area area = [] {
         Area a{"tip pictures", {}, {}};
         for (const Tip& tip : tips)
-            a.images.push_back({std::string("gui\\tip_window\\") + tip.name + ".jpg", sheetSize, sheetSize, true});
+            a.images.push_back(
+                {std::string("gui\\tip_window\\") + tip.name + tipPictureType, sheetSize, sheetSize, true});
         return a;
     }();
     return area;
@@ -710,7 +712,7 @@ void WriteTipPictures(DataTree& tree)
         cairo_clip(cr);
         tip.draw(cr);
         cairo_restore(cr);
-        c.WritePair(tree, std::string("data\\gui\\tip_window\\") + tip.name + ".jpg");
+        c.WritePair(tree, std::string("data\\gui\\tip_window\\") + tip.name + tipPictureType);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "engine/render/gui/GUIManager.h"
 #include "engine/render/gui/GUITextManager.h"
 #include "engine/render/gui/GUIWindow.h"
+#include "tools/formats/ImageWriters.h"
 
 #include <stdexcept>
 
@@ -80,8 +81,7 @@ void EngineScene::LoadFontsAndTexts(const std::vector<std::string>& textTables)
 ShaderDescriptor GuiMaterial(const std::string& colour, uint32_t frames, bool opaque)
 {
     ShaderDescriptor material;
-    BuildGUIShaderDescriptor(material, colour, opaque ? "32bit" : colour.substr(0, colour.size() - 4) + "_alpha.jpg",
-                             frames);
+    BuildGUIShaderDescriptor(material, colour, opaque ? "32bit" : Formats::OpacityName(colour), frames);
     return material;
 }
 

@@ -19,7 +19,8 @@ struct Decoded {
     std::vector<uint8_t> pixels;
 };
 
-Decoded DecodeBytes(const std::vector<uint8_t>& bytes)
+Decoded DecodeBytes(const std::vector<uint8_t>& bytes, JpegCodec::RowOrder order = JpegCodec::RowOrder::topFirst,
+                    uint64_t dataBytes = 0)
 {
     Decoded result;
     size_t position = 0;
@@ -37,7 +38,7 @@ Decoded DecodeBytes(const std::vector<uint8_t>& bytes)
         result.pixels.assign(size_t{w} * h * c, 0);
         return result.pixels.data();
     };
-    result.ok = JpegCodec::Decode(source, sink, result.failure);
+    result.ok = JpegCodec::Decode(source, sink, result.failure, dataBytes, 0, 0, nullptr, order);
     return result;
 }
 
@@ -71,6 +72,26 @@ TEST(JpegCodec, DecodesWhatTheWriterEncodedTopRowFirst)
                     worst = std::max(worst, std::abs(got - picture.At(x, y)[c]));
                 }
         EXPECT_LE(worst, 12) << channels << " channels";
+    }
+}
+
+TEST(JpegCodec, BottomFirstGivesTheSameRowsInTheOtherOrder)
+{
+    // An odd height, so the library's pairs of rows (halved chroma) end in a single one.
+    for (uint32_t channels : {1u, 3u}) {
+        const std::vector<uint8_t> bytes = Formats::EncodeJpeg(Gradient(40, 37, channels), 90);
+        const Decoded top = DecodeBytes(bytes);
+        ASSERT_TRUE(top.ok) << top.failure;
+        const size_t stride = size_t{40} * channels;
+        for (uint64_t dataBytes : {uint64_t{0}, uint64_t{bytes.size()}}) {
+            const Decoded bottom = DecodeBytes(bytes, JpegCodec::RowOrder::bottomFirst, dataBytes);
+            ASSERT_TRUE(bottom.ok) << bottom.failure;
+            ASSERT_EQ(bottom.pixels.size(), top.pixels.size());
+            for (size_t row = 0; row < 37; ++row)
+                EXPECT_TRUE(std::equal(bottom.pixels.begin() + row * stride, bottom.pixels.begin() + (row + 1) * stride,
+                                       top.pixels.begin() + (36 - row) * stride))
+                    << channels << " channels, row " << row << ", data size " << dataBytes;
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/files/FileManager.h"
 #include "engine/core/files/FileTextual.h"
 #include "engine/core/sound/SoundFileReaderOGG.h"
+#include "engine/render/Image.h"
 #include "engine/render/JpegCodec.h"
 #include "engine/render/ShaderDescriptor.h"
 #include "engine/render/gui/GUIFont.h"
@@ -246,11 +247,13 @@ protected:
             Line(*file, 28);
             file->ReadFloat();
             file->ReadFloat();
-            EXPECT_EQ(NextWord(*file), name + ".jpg");
-            EXPECT_EQ(NextWord(*file), name + "_alpha.jpg");
+            const std::string picture = name + DataBuild::tipPictureType;
+            EXPECT_EQ(NextWord(*file), picture);
+            EXPECT_EQ(NextWord(*file), name + "_alpha" + DataBuild::tipPictureType);
             // The picture window takes the picture's size: the frame's width, its card and garlands.
-            const auto picture = std::filesystem::path(gameFolder) / "data" / "gui" / "tip_window" / (name + ".jpg");
-            EXPECT_EQ(ReadJpeg(picture).width, 512u);
+            Image sheet;
+            ASSERT_TRUE(sheet.Load(&log, &memory, &files, "data\\gui\\tip_window\\" + picture));
+            EXPECT_EQ(sheet.width, 512u);
             file->ReadFloat();
             file->ReadFloat();
             const int32_t lines = file->ReadInt();

@@ -5,8 +5,12 @@
 #include "EngineTestSupport.h"
 #include "TempFolder.h"
 #include "engine/core/Engine.h"
+#include "engine/core/MemoryManager.h"
+#include "engine/core/MessageManager.h"
+#include "engine/core/files/FileManager.h"
 #include "engine/core/files/FileTextual.h"
 #include "engine/render/AnimationControl.h"
+#include "engine/render/Image.h"
 #include "engine/render/IndexBuffer.h"
 #include "engine/render/JpegCodec.h"
 #include "engine/render/Model.h"
@@ -83,7 +87,8 @@ protected:
     static inline std::unique_ptr<VantoranEngine::Engine> engine;
 };
 
-// A picture as the decoder gives it: `channels` bytes a texel (1 for an opacity image, 3 for colour).
+// A picture as the JPEG decoder gives it, top row first: `channels` bytes a texel (1 for an opacity image,
+// 3 for colour). A TGA reads into the same layout.
 struct Picture {
     uint32_t width = 0, height = 0, channels = 0;
     std::vector<uint8_t> texels; // top row first
@@ -95,11 +100,31 @@ struct Picture {
 
 using Opacity = Picture;
 
-inline Picture ReadPicture(const std::string& name, uint32_t channels)
+// The engine's own reader for a TGA, whose rows it keeps bottom first.
+inline Picture ReadTgaTexels(const std::string& name)
 {
+    VantoranEngine::MessageManager log{"", "", "Test", false, false};
+    VantoranEngine::MemoryManager memory{&log};
+    VantoranEngine::FileManager files{&log, &memory, BRINDLE_GAME_FOLDER, ""};
+    VantoranEngine::Image loaded;
+    if (!loaded.Load(&log, &memory, &files, "data\\" + name)) {
+        ADD_FAILURE() << name << " does not load";
+        return {};
+    }
+    Picture image{loaded.width, loaded.height, loaded.BytesPerPixel(), {}};
+    for (uint32_t row = 0; row < loaded.height; ++row) {
+        const uint8_t* texels = loaded.Pixel(0, loaded.height - 1 - row);
+        image.texels.insert(image.texels.end(), texels, texels + size_t{loaded.width} * image.channels);
+    }
+    return image;
+}
+
+// A JPEG through the decoder the engine uses.
+inline Picture ReadJpegTexels(const std::string& name)
+{
+    Picture image;
     const std::string bytes = TempFolder::ReadFile(std::string(BRINDLE_GAME_FOLDER) + "/data/" + name);
     size_t at = 0;
-    Picture image;
     std::string failure;
     const bool decoded = VantoranEngine::JpegCodec::Decode(
         [&](uint8_t* buffer, uint32_t count) {
@@ -117,6 +142,12 @@ inline Picture ReadPicture(const std::string& name, uint32_t channels)
         },
         failure);
     EXPECT_TRUE(decoded) << name << ": " << failure;
+    return image;
+}
+
+inline Picture ReadPicture(const std::string& name, uint32_t channels)
+{
+    Picture image = name.ends_with(".tga") ? ReadTgaTexels(name) : ReadJpegTexels(name);
     EXPECT_EQ(image.channels, channels) << name;
     if (image.channels != channels)
         image = {};

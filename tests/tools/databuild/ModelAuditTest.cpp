@@ -9,6 +9,7 @@
 #include "engine/render/Model.h"
 #include "engine/render/ModelManager.h"
 #include "engine/render/ShaderDescriptor.h"
+#include "tools/formats/ImageWriters.h"
 
 #include <gtest/gtest.h>
 
@@ -96,10 +97,17 @@ TEST_F(ModelAudit, EveryModelOnDiskIsListedAndEveryListedImageHasItsSize)
     for (const DataBuild::Area* area : DataBuild::Areas())
         for (const DataBuild::ImageSpec& image : area->images) {
             SCOPED_TRACE(image.name);
-            const std::string opacity = image.name.substr(0, image.name.size() - 4) + "_alpha.jpg";
+            const std::string opacity = Formats::OpacityName(image.name);
             for (const std::string& name : image.opacity ? std::vector{image.name, opacity} : std::vector{image.name}) {
                 const std::string bytes = TempFolder::ReadFile(Native(name).string());
-                ASSERT_GT(bytes.size(), 4u) << name;
+                ASSERT_GT(bytes.size(), 18u) << name;
+                if (name.ends_with(".tga")) {
+                    // A TGA header holds the width, then the height, little-endian at byte 12.
+                    auto u16 = [&](size_t at) { return uint32_t(uint8_t(bytes[at + 1])) << 8 | uint8_t(bytes[at]); };
+                    EXPECT_EQ(u16(12), image.width) << name;
+                    EXPECT_EQ(u16(14), image.height) << name;
+                    continue;
+                }
                 // The frame header of a baseline JPEG holds the height, then the width.
                 const size_t sof = bytes.find("\xFF\xC0");
                 ASSERT_NE(sof, std::string::npos) << name;
