@@ -89,21 +89,22 @@ struct ChannelPlacement {
 };
 
 // One row of level pixels (R, G, B and, with 4 bytes a pixel, A; else A = 255) into the usual 32-bit
-// layout, a u32 per pixel with alpha, red, green and blue from the highest byte down, masked by keep. On a
-// little-endian machine that word is the bytes B, G, R, A.
-void PlaceRowPlain32(uint8_t* row, const uint8_t* p, uint32_t columns, uint32_t step, DWORD keep)
+// layout, a u32 per pixel with alpha, red, green and blue from the highest byte down; alpha stays 0 in a
+// format without it. On a little-endian machine that word is the bytes B, G, R, A.
+void PlaceRowPlain32(uint8_t* row, const uint8_t* p, uint32_t columns, uint32_t step, bool withAlpha)
 {
     if constexpr (std::endian::native == std::endian::little) {
-        if (step == 4)
-            PixelRows::SwapRedBlue32(row, p, columns);
-        else
-            PixelRows::RgbToBgra(row, p, columns, 255);
-        if (keep != 0xFFFFFFFFu)
+        if (step != 4) {
+            PixelRows::RgbToBgra(row, p, columns, withAlpha ? 255 : 0);
+            return;
+        }
+        PixelRows::SwapRedBlue32(row, p, columns);
+        if (!withAlpha)
             for (uint32_t x = 0; x < columns; ++x)
-                for (uint32_t b = 0; b < 4; ++b)
-                    row[x * 4 + b] &= static_cast<uint8_t>(keep >> (8 * b));
+                row[x * 4 + 3] = 0;
         return;
     }
+    const DWORD keep = withAlpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
     for (uint32_t x = 0; x < columns; ++x, p += step) {
         const DWORD a = step == 4 ? p[3] : 255;
         const DWORD value = (DWORD{p[0]} << 16 | DWORD{p[1]} << 8 | p[2] | a << 24) & keep;
@@ -341,12 +342,11 @@ void Texture2D_D3D7::CreateSurface(Image* image)
                 const bool plain32 = wide && format.dwRBitMask == 0x00FF0000 && format.dwGBitMask == 0x0000FF00 &&
                                      format.dwBBitMask == 0x000000FF &&
                                      (format.dwRGBAlphaBitMask == 0xFF000000 || format.dwRGBAlphaBitMask == 0);
-                const DWORD keep = 0x00FFFFFFu | format.dwRGBAlphaBitMask;
                 for (uint32_t y = 0; y < levelHeight && y < level.height; ++y) {
                     uint8_t* row = static_cast<uint8_t*>(locked.lpSurface) + static_cast<ptrdiff_t>(y) * locked.lPitch;
                     const uint8_t* p = level.Pixel(0, y);
                     if (plain32) {
-                        PlaceRowPlain32(row, p, columns, step, keep);
+                        PlaceRowPlain32(row, p, columns, step, format.dwRGBAlphaBitMask != 0);
                         continue;
                     }
                     for (uint32_t x = 0; x < columns; ++x, p += step) {
