@@ -7,7 +7,6 @@
 #include "engine/core/files/FileManager.h"
 #include "engine/core/files/FileTextual.h"
 #include "engine/core/sound/SoundFileReaderOGG.h"
-#include "engine/render/Image.h"
 #include "engine/render/JpegCodec.h"
 #include "engine/render/ShaderDescriptor.h"
 #include "engine/render/gui/GUIFont.h"
@@ -251,9 +250,7 @@ protected:
             EXPECT_EQ(NextWord(*file), picture);
             EXPECT_EQ(NextWord(*file), name + "_alpha" + DataBuild::tipPictureType);
             // The picture window takes the picture's size: the frame's width, its card and garlands.
-            Image sheet;
-            ASSERT_TRUE(sheet.Load(&log, &memory, &files, "data\\gui\\tip_window\\" + picture));
-            EXPECT_EQ(sheet.width, 512u);
+            EXPECT_EQ(ReadPicture("gui/tip_window/" + picture, 3).width, 512u);
             file->ReadFloat();
             file->ReadFloat();
             const int32_t lines = file->ReadInt();

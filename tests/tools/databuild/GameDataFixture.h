@@ -12,7 +12,6 @@
 #include "engine/render/AnimationControl.h"
 #include "engine/render/Image.h"
 #include "engine/render/IndexBuffer.h"
-#include "engine/render/JpegCodec.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelManager.h"
 
@@ -87,8 +86,7 @@ protected:
     static inline std::unique_ptr<VantoranEngine::Engine> engine;
 };
 
-// A picture as the JPEG decoder gives it, top row first: `channels` bytes a texel (1 for an opacity image,
-// 3 for colour). A TGA reads into the same layout.
+// A picture of the data, top row first: `channels` bytes a texel (1 for an opacity image, 3 for colour).
 struct Picture {
     uint32_t width = 0, height = 0, channels = 0;
     std::vector<uint8_t> texels; // top row first
@@ -100,8 +98,8 @@ struct Picture {
 
 using Opacity = Picture;
 
-// The engine's own reader for a TGA, whose rows it keeps bottom first.
-inline Picture ReadTgaTexels(const std::string& name)
+// A picture of the data, JPEG or TGA, through the engine's own reader, rows turned top first.
+inline Picture ReadPicture(const std::string& name, uint32_t channels)
 {
     VantoranEngine::MessageManager log{"", "", "Test", false, false};
     VantoranEngine::MemoryManager memory{&log};
@@ -111,46 +109,14 @@ inline Picture ReadTgaTexels(const std::string& name)
         ADD_FAILURE() << name << " does not load";
         return {};
     }
-    Picture image{loaded.width, loaded.height, loaded.BytesPerPixel(), {}};
+    EXPECT_EQ(loaded.BytesPerPixel(), channels) << name;
+    if (loaded.BytesPerPixel() != channels)
+        return {};
+    Picture image{loaded.width, loaded.height, channels, {}};
     for (uint32_t row = 0; row < loaded.height; ++row) {
         const uint8_t* texels = loaded.Pixel(0, loaded.height - 1 - row);
-        image.texels.insert(image.texels.end(), texels, texels + size_t{loaded.width} * image.channels);
+        image.texels.insert(image.texels.end(), texels, texels + size_t{loaded.width} * channels);
     }
-    return image;
-}
-
-// A JPEG through the decoder the engine uses.
-inline Picture ReadJpegTexels(const std::string& name)
-{
-    Picture image;
-    const std::string bytes = TempFolder::ReadFile(std::string(BRINDLE_GAME_FOLDER) + "/data/" + name);
-    size_t at = 0;
-    std::string failure;
-    const bool decoded = VantoranEngine::JpegCodec::Decode(
-        [&](uint8_t* buffer, uint32_t count) {
-            const uint32_t n = static_cast<uint32_t>(std::min<size_t>(count, bytes.size() - at));
-            std::memcpy(buffer, bytes.data() + at, n);
-            at += n;
-            return n;
-        },
-        [&](uint32_t width, uint32_t height, uint32_t components) {
-            image.width = width;
-            image.height = height;
-            image.channels = components;
-            image.texels.resize(size_t{width} * height * components);
-            return image.texels.data();
-        },
-        failure);
-    EXPECT_TRUE(decoded) << name << ": " << failure;
-    return image;
-}
-
-inline Picture ReadPicture(const std::string& name, uint32_t channels)
-{
-    Picture image = name.ends_with(".tga") ? ReadTgaTexels(name) : ReadJpegTexels(name);
-    EXPECT_EQ(image.channels, channels) << name;
-    if (image.channels != channels)
-        image = {};
     return image;
 }
 
