@@ -69,6 +69,96 @@ protected:
     {
         Write(relative, Formats::EncodeTga(Formats::MakePicture(w, h, static_cast<uint32_t>(value.size()), value)));
     }
+
+    std::unique_ptr<RenderSystem_D3D7> MakeRenderSystemWhoseLargestTextureIs(uint32_t side)
+    {
+        Platform::D3D7Test::Environment environment;
+        environment.maxTextureSize = side;
+        Platform::D3D7Test::SetEnvironment(environment);
+        return SceneFixture::MakeRenderSystem();
+    }
+
+    // A grey JPEG of one flat value (128) whose frame header claims side x side. Backed, its scan codes every
+    // block (a zero DC difference and an end of block, 6 bits in the standard tables); otherwise it codes four
+    // blocks and the decoder fills the rest.
+    void WriteClaimingJpeg(const std::string& relative, uint32_t side, bool backed)
+    {
+        std::vector<uint8_t> jpeg = Formats::EncodeJpeg(Formats::MakePicture(32, 8, 1, {128}));
+        auto segment = [&jpeg](uint8_t marker) {
+            size_t at = 2;
+            while (at + 3 < jpeg.size() && jpeg[at + 1] != marker)
+                at += 2u + (size_t{jpeg[at + 2]} << 8 | jpeg[at + 3]);
+            return at;
+        };
+        const size_t frame = segment(0xC0);
+        ASSERT_LT(frame + 8, jpeg.size());
+        for (size_t at : {frame + 5, frame + 7}) {
+            jpeg[at] = static_cast<uint8_t>(side >> 8);
+            jpeg[at + 1] = static_cast<uint8_t>(side);
+        }
+        if (backed) {
+            const size_t scan = segment(0xDA);
+            const size_t data = scan + 2u + (size_t{jpeg[scan + 2]} << 8 | jpeg[scan + 3]);
+            const std::vector<uint8_t> fourBlocks(jpeg.begin() + data, jpeg.end() - 2);
+            ASSERT_EQ(fourBlocks.size(), 3u); // 24 bits: whole bytes that repeat
+            const size_t blocks = size_t{side / 8} * (side / 8);
+            std::vector<uint8_t> claimed(jpeg.begin(), jpeg.begin() + data);
+            claimed.reserve(data + blocks / 4 * fourBlocks.size() + 2);
+            for (size_t block = 0; block < blocks; block += 4)
+                claimed.insert(claimed.end(), fourBlocks.begin(), fourBlocks.end());
+            claimed.insert(claimed.end(), {0xFF, 0xD9});
+            jpeg = std::move(claimed);
+        }
+        Write(relative, jpeg);
+    }
+
+    // Lends out every block of the memory pool, so that each picture a load makes is a heap block of its own
+    // and a HeapWatch sees it. A lend that takes a heap block shows the pool is empty.
+    std::vector<MemoryBlock> LendOutThePool()
+    {
+        std::vector<MemoryBlock> lent;
+        lent.reserve(256);
+        for (bool pooled = true; pooled && lent.size() < lent.capacity();) {
+            HeapWatch watch;
+            lent.emplace_back(&memory, 1, true);
+            pooled = watch.Largest() == 0;
+        }
+        return lent;
+    }
+
+    // A pair with a damaged picture, loaded with the memory pool lent out: the largest heap block the load
+    // takes, the size warning judged on the stored sizes, and the texture.
+    struct DamagedPair {
+        const char* colour;
+        const char* opacity;
+        size_t largestPicture; // bytes
+        uint32_t textureSide;
+        std::vector<uint8_t> pixel; // R, G, B, A at (0, 0)
+    };
+    void ExpectTheLoadWithin(const DamagedPair& c)
+    {
+        SCOPED_TRACE(std::string(c.colour) + " with " + c.opacity);
+        log.ClearEntries();
+        Texture2D_D3D7* texture = nullptr;
+        size_t heapBlock = 0;
+        {
+            const std::vector<MemoryBlock> pool = LendOutThePool();
+            HeapWatch watch;
+            texture = static_cast<Texture2D_D3D7*>(textures().LoadTexture(c.colour, c.opacity, textureWithOpacity));
+            heapBlock = watch.Largest();
+        }
+        EXPECT_LE(heapBlock, c.largestPicture);
+        EXPECT_TRUE(Logged("Texture Manager: \"data\\" + std::string(c.opacity) +
+                           "\" image size should be the same as \"data\\" + c.colour + "\""))
+            << Entries();
+        EXPECT_FALSE(Logged("power of two")) << Entries();
+        ASSERT_EQ(texture->width, c.textureSide);
+        ASSERT_EQ(texture->height, c.textureSide);
+        ASSERT_TRUE(texture->ReadBackLevels());
+        const Image& level = *texture->levelImages[0];
+        ASSERT_EQ(level.bitsPerPixel, 32u);
+        EXPECT_EQ(std::vector<uint8_t>(level.pixels, level.pixels + 4), c.pixel);
+    }
 };
 
 } // namespace
@@ -228,63 +318,12 @@ protected:
 
     std::unique_ptr<RenderSystem_D3D7> MakeRenderSystem() override
     {
-        Platform::D3D7Test::Environment environment;
-        environment.maxTextureSize = largest;
-        Platform::D3D7Test::SetEnvironment(environment);
-        return MaterialTest::MakeRenderSystem();
+        return MakeRenderSystemWhoseLargestTextureIs(largest);
     }
 
     void WriteJpeg(const std::string& relative, const Formats::Picture& picture)
     {
         Write(relative, Formats::EncodeJpeg(picture, 95));
-    }
-
-    // A grey JPEG of one flat value (128) whose frame header claims side x side. Backed, its scan codes every
-    // block (a zero DC difference and an end of block, 6 bits in the standard tables); otherwise it codes four
-    // blocks and the decoder fills the rest.
-    void WriteClaimingJpeg(const std::string& relative, uint32_t side, bool backed)
-    {
-        std::vector<uint8_t> jpeg = Formats::EncodeJpeg(Formats::MakePicture(32, 8, 1, {128}));
-        auto segment = [&jpeg](uint8_t marker) {
-            size_t at = 2;
-            while (at + 3 < jpeg.size() && jpeg[at + 1] != marker)
-                at += 2u + (size_t{jpeg[at + 2]} << 8 | jpeg[at + 3]);
-            return at;
-        };
-        const size_t frame = segment(0xC0);
-        ASSERT_LT(frame + 8, jpeg.size());
-        for (size_t at : {frame + 5, frame + 7}) {
-            jpeg[at] = static_cast<uint8_t>(side >> 8);
-            jpeg[at + 1] = static_cast<uint8_t>(side);
-        }
-        if (backed) {
-            const size_t scan = segment(0xDA);
-            const size_t data = scan + 2u + (size_t{jpeg[scan + 2]} << 8 | jpeg[scan + 3]);
-            const std::vector<uint8_t> fourBlocks(jpeg.begin() + data, jpeg.end() - 2);
-            ASSERT_EQ(fourBlocks.size(), 3u); // 24 bits: whole bytes that repeat
-            const size_t blocks = size_t{side / 8} * (side / 8);
-            std::vector<uint8_t> claimed(jpeg.begin(), jpeg.begin() + data);
-            claimed.reserve(data + blocks / 4 * fourBlocks.size() + 2);
-            for (size_t block = 0; block < blocks; block += 4)
-                claimed.insert(claimed.end(), fourBlocks.begin(), fourBlocks.end());
-            claimed.insert(claimed.end(), {0xFF, 0xD9});
-            jpeg = std::move(claimed);
-        }
-        Write(relative, jpeg);
-    }
-
-    // Lends out every block of the memory pool, so that each picture a load makes is a heap block of its own
-    // and a HeapWatch sees it. A lend that takes a heap block shows the pool is empty.
-    std::vector<MemoryBlock> LendOutThePool()
-    {
-        std::vector<MemoryBlock> lent;
-        lent.reserve(256);
-        for (bool pooled = true; pooled && lent.size() < lent.capacity();) {
-            HeapWatch watch;
-            lent.emplace_back(&memory, 1, true);
-            pooled = watch.Largest() == 0;
-        }
-        return lent;
     }
 };
 
@@ -362,42 +401,14 @@ TEST_F(SmallTextureMaterialTest, ADamagedPairCostsNoMoreThanItsTexture)
     constexpr size_t eighth8192 = 1024 * 1024;
     constexpr size_t eighth16384 = 2048 * 2048;
 
-    struct Case {
-        const char* colour;
-        const char* opacity;
-        size_t largestPicture; // bytes
-        uint32_t textureSide;
-        std::vector<uint8_t> pixel; // R, G, B, A at (0, 0)
-    };
-    const Case cases[] = {
+    const DamagedPair cases[] = {
         {"claims8192.jpg", "dot.tga", eighth8192 * 4, largest, {128, 128, 128, 77}}, // made 32-bit
         {"claims16384.jpg", "dot.tga", eighth16384 * 4, largest, {128, 128, 128, 77}},
         {"dot_colour.tga", "claims8192.jpg", eighth8192, 2, {200, 100, 50, 128}}, // the grey opacity picture
         {"missing.jpg", "claims8192.jpg", eighth8192, largest, {255, 255, 0, 128}}, // over the checkerboard
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.colour) + " with " + c.opacity);
-        log.ClearEntries();
-        Texture2D_D3D7* texture = nullptr;
-        size_t heapBlock = 0;
-        {
-            const std::vector<MemoryBlock> pool = LendOutThePool();
-            HeapWatch watch;
-            texture = static_cast<Texture2D_D3D7*>(textures().LoadTexture(c.colour, c.opacity, textureWithOpacity));
-            heapBlock = watch.Largest();
-        }
-        EXPECT_LE(heapBlock, c.largestPicture);
-        EXPECT_TRUE(Logged("Texture Manager: \"data\\" + std::string(c.opacity) +
-                           "\" image size should be the same as \"data\\" + c.colour + "\""))
-            << Entries();
-        EXPECT_FALSE(Logged("power of two")) << Entries();
-        ASSERT_EQ(texture->width, c.textureSide);
-        ASSERT_EQ(texture->height, c.textureSide);
-        ASSERT_TRUE(texture->ReadBackLevels());
-        const Image& level = *texture->levelImages[0];
-        ASSERT_EQ(level.bitsPerPixel, 32u);
-        EXPECT_EQ(std::vector<uint8_t>(level.pixels, level.pixels + 4), c.pixel);
-    }
+    for (const DamagedPair& c : cases)
+        ExpectTheLoadWithin(c);
 }
 
 // A pair stored at one size is merged at one scale, so its opacity lands pixel for pixel, which a resize would
