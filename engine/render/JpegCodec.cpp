@@ -1,7 +1,5 @@
 #include "engine/render/JpegCodec.h"
 
-#include "engine/render/Scalar.h"
-
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
@@ -148,14 +146,14 @@ bool Decode(const ByteSource& source, const PixelSink& sink, std::string& failur
         return false;
     }
     if (coverWidth != 0 && coverHeight != 0 && info.image_width > coverWidth && info.image_height > coverHeight) {
-        // The smallest scale that still covers both sides and keeps each side a power of two exactly when
-        // it was one, so the caller sees the same shape of picture, only fewer pixels.
-        auto keeps = [](uint32_t side, uint32_t cover, uint32_t n) {
-            const uint32_t scaled = static_cast<uint32_t>((uint64_t{side} * n + 7) / 8);
-            return scaled >= cover && IsPowerOfTwo(scaled) == IsPowerOfTwo(side);
+        // The smallest scale whose sides (the library rounds them up) still cover both, whatever the
+        // picture's shape: the caller keeps no more than the cover, so any larger scale only costs pixels.
+        // A picture larger on one side only is decoded whole, as no reduced scale covers its other side.
+        auto covers = [](uint32_t side, uint32_t cover, uint32_t n) {
+            return (uint64_t{side} * n + 7) / 8 >= cover;
         };
         uint32_t n = 1;
-        while (n < 8 && !(keeps(info.image_width, coverWidth, n) && keeps(info.image_height, coverHeight, n)))
+        while (n < 8 && !(covers(info.image_width, coverWidth, n) && covers(info.image_height, coverHeight, n)))
             ++n;
         info.scale_num = n;
         info.scale_denom = 8;

@@ -180,8 +180,8 @@ TEST_F(ImageTest, DamagedFilesAreRefusedWithTheirLogTexts)
 
 // Pictures whose header claims more than their data could give are refused before anything the size of
 // the claimed picture is allocated or decoded. Real pictures load whole, whatever their size; a JPEG larger
-// on both sides than the caller keeps is decoded at a reduced scale that still covers those sides, and the
-// load tells the sides the file stores.
+// on both sides than the caller keeps is decoded at the smallest reduced scale that still covers those sides,
+// whatever its shape, and the load tells the sides the file stores.
 TEST_F(ImageTest, ClaimedSizesAreCheckedAgainstTheirData)
 {
     // A JPEG header claiming 16000 x 4000 (width and height patched into the frame header).
@@ -224,6 +224,8 @@ TEST_F(ImageTest, ClaimedSizesAreCheckedAgainstTheirData)
     Write("wide.jpg", Formats::EncodeJpeg(Pattern(4112, 2, 3)));
     Write("large.jpg", Formats::EncodeJpeg(Pattern(200, 150, 3)));
     Write("square.jpg", Formats::EncodeJpeg(Pattern(256, 128, 1)));
+    Write("mixed.jpg", Formats::EncodeJpeg(Pattern(256, 255, 1)));
+    Write("odd.jpg", Formats::EncodeJpeg(Pattern(255, 255, 1)));
 
     struct Case {
         const char* name;
@@ -242,7 +244,9 @@ TEST_F(ImageTest, ClaimedSizesAreCheckedAgainstTheirData)
         {"wide.jpg", 4096, 4112, 2, ""}, // larger on one side only
         {"large.jpg", 0, 200, 150, ""},
         {"large.jpg", 64, 100, 75, ""},   // 4/8: at 3/8 the height would fall below 64
-        {"square.jpg", 64, 128, 64, ""},  // 2/8 would cut the height below 64, 3/8 makes 96 of 256
+        {"square.jpg", 64, 128, 64, ""},  // 4/8 for the height, though 2/8 would cover the width
+        {"mixed.jpg", 64, 64, 64, ""},    // 2/8 of 255 rounds up to 64
+        {"odd.jpg", 64, 64, 64, ""},
         {"small.jpg", 16, 16, 16, ""},
         {"cut.jpg", 0, 1024, 1024, ""},
     };

@@ -78,10 +78,10 @@ protected:
         return SceneFixture::MakeRenderSystem();
     }
 
-    // A grey JPEG of one flat value (128) whose frame header claims side x side. Backed, its scan codes every
-    // block (a zero DC difference and an end of block, 6 bits in the standard tables); otherwise it codes four
-    // blocks and the decoder fills the rest.
-    void WriteClaimingJpeg(const std::string& relative, uint32_t side, bool backed)
+    // A grey JPEG of one flat value (128) whose frame header claims width x height. Backed, its scan codes
+    // every block (a zero DC difference and an end of block, 6 bits in the standard tables); otherwise it
+    // codes four blocks and the decoder fills the rest.
+    void WriteClaimingJpeg(const std::string& relative, uint32_t width, uint32_t height, bool backed)
     {
         std::vector<uint8_t> jpeg = Formats::EncodeJpeg(Formats::MakePicture(32, 8, 1, {128}));
         auto segment = [&jpeg](uint8_t marker) {
@@ -92,7 +92,7 @@ protected:
         };
         const size_t frame = segment(0xC0);
         ASSERT_LT(frame + 8, jpeg.size());
-        for (size_t at : {frame + 5, frame + 7}) {
+        for (const auto& [at, side] : {std::pair{frame + 5, height}, std::pair{frame + 7, width}}) {
             jpeg[at] = static_cast<uint8_t>(side >> 8);
             jpeg[at + 1] = static_cast<uint8_t>(side);
         }
@@ -101,7 +101,7 @@ protected:
             const size_t data = scan + 2u + (size_t{jpeg[scan + 2]} << 8 | jpeg[scan + 3]);
             const std::vector<uint8_t> fourBlocks(jpeg.begin() + data, jpeg.end() - 2);
             ASSERT_EQ(fourBlocks.size(), 3u); // 24 bits: whole bytes that repeat
-            const size_t blocks = size_t{side / 8} * (side / 8);
+            const size_t blocks = size_t{(width + 7) / 8} * ((height + 7) / 8);
             std::vector<uint8_t> claimed(jpeg.begin(), jpeg.begin() + data);
             claimed.reserve(data + blocks / 4 * fourBlocks.size() + 2);
             for (size_t block = 0; block < blocks; block += 4)
@@ -127,13 +127,14 @@ protected:
     }
 
     // A pair with a damaged picture, loaded with the memory pool lent out: the largest heap block the load
-    // takes, the size warning judged on the stored sizes, and the texture.
+    // takes, the warnings judged on the stored sizes, and the texture.
     struct DamagedPair {
         const char* colour;
         const char* opacity;
         size_t largestPicture; // bytes
         uint32_t textureSide;
-        std::vector<uint8_t> pixel; // R, G, B, A at (0, 0)
+        std::vector<uint8_t> pixel;          // R, G, B, A at (0, 0)
+        const char* notPowerOfTwo = nullptr; // the file warned about, if any
     };
     void ExpectTheLoadWithin(const DamagedPair& c)
     {
@@ -151,7 +152,12 @@ protected:
         EXPECT_TRUE(Logged("Texture Manager: \"data\\" + std::string(c.opacity) +
                            "\" image size should be the same as \"data\\" + c.colour + "\""))
             << Entries();
-        EXPECT_FALSE(Logged("power of two")) << Entries();
+        EXPECT_EQ(Logged("power of two"), c.notPowerOfTwo != nullptr) << Entries();
+        if (c.notPowerOfTwo != nullptr) {
+            EXPECT_TRUE(Logged("Texture Manager: \"data\\" + std::string(c.notPowerOfTwo) +
+                               "\" image size should be power of two"))
+                << Entries();
+        }
         ASSERT_EQ(texture->width, c.textureSide);
         ASSERT_EQ(texture->height, c.textureSide);
         ASSERT_TRUE(texture->ReadBackLevels());
@@ -390,20 +396,27 @@ TEST_F(SmallTextureMaterialTest, AnOpacityPictureComesOutAtItsColourPicturesScal
 
 // Pairs with a damaged picture whose header claims far more than the texture (64 x 64 at the most): each JPEG
 // of a pair, colour or opacity, is decoded at the smallest reduced scale that covers the texture (1/8 here),
-// whatever the other file is or whether it loaded, and nothing is resized or converted beyond the colour
-// picture so decoded. The rules are still judged on the sizes the files store.
+// whatever the other file is, whatever the shape of its claim, or whether it loaded, and nothing is resized or
+// converted beyond the colour picture so decoded. The rules are still judged on the sizes the files store.
 TEST_F(SmallTextureMaterialTest, ADamagedPairCostsNoMoreThanItsTexture)
 {
-    WriteClaimingJpeg("data/claims8192.jpg", 8192, false); // 64 MiB of grey: needs no data behind it
-    WriteClaimingJpeg("data/claims16384.jpg", 16384, true);
+    // 64 MiB of grey at the most: these need no data behind them.
+    WriteClaimingJpeg("data/claims8192.jpg", 8192, 8192, false);
+    WriteClaimingJpeg("data/claims8192x8191.jpg", 8192, 8191, false);
+    WriteClaimingJpeg("data/claims8191.jpg", 8191, 8191, false);
+    WriteClaimingJpeg("data/claims16384.jpg", 16384, 16384, true);
+    WriteClaimingJpeg("data/claims16384x16383.jpg", 16384, 16383, true);
     WritePicture("data/dot.tga", 2, 2, {77});
     WritePicture("data/dot_colour.tga", 2, 2, {200, 100, 50});
-    constexpr size_t eighth8192 = 1024 * 1024;
+    constexpr size_t eighth8192 = 1024 * 1024; // 8191 too: the library rounds a reduced side up
     constexpr size_t eighth16384 = 2048 * 2048;
 
     const DamagedPair cases[] = {
         {"claims8192.jpg", "dot.tga", eighth8192 * 4, largest, {128, 128, 128, 77}}, // made 32-bit
+        {"claims8192x8191.jpg", "dot.tga", eighth8192 * 4, largest, {128, 128, 128, 77}, "claims8192x8191.jpg"},
+        {"claims8191.jpg", "dot.tga", eighth8192 * 4, largest, {128, 128, 128, 77}, "claims8191.jpg"},
         {"claims16384.jpg", "dot.tga", eighth16384 * 4, largest, {128, 128, 128, 77}},
+        {"claims16384x16383.jpg", "dot.tga", eighth16384 * 4, largest, {128, 128, 128, 77}, "claims16384x16383.jpg"},
         {"dot_colour.tga", "claims8192.jpg", eighth8192, 2, {200, 100, 50, 128}}, // the grey opacity picture
         {"missing.jpg", "claims8192.jpg", eighth8192, largest, {255, 255, 0, 128}}, // over the checkerboard
     };
