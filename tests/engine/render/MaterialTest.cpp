@@ -469,6 +469,28 @@ TEST_F(SmallTextureMaterialTest, ASameSizedPairKeepsItsOpacityPixelForPixel)
     }
 }
 
+// A device whose largest texture is 4096 x 4096, well above the 1/8 scale of the claims below.
+class LargeTextureMaterialTest : public MaterialTest {
+protected:
+    static constexpr uint32_t largest = 4096;
+
+    std::unique_ptr<RenderSystem_D3D7> MakeRenderSystem() override
+    {
+        return MakeRenderSystemWhoseLargestTextureIs(largest);
+    }
+};
+
+// An opacity JPEG need only cover the colour picture as loaded where that is smaller than the device's
+// largest texture: a claim of 8192 x 8192 under a 2 x 2 colour picture costs its 1/8 scale, not 4096 x 4096.
+TEST_F(LargeTextureMaterialTest, AnOpacityPictureIsDecodedToCoverItsColourPictureOnly)
+{
+    ASSERT_EQ(renderSystem->maxTextureWidth, largest);
+    ASSERT_EQ(renderSystem->maxTextureHeight, largest);
+    WriteClaimingJpeg("data/claims8192.jpg", 8192, 8192, false);
+    WritePicture("data/dot_colour.tga", 2, 2, {200, 100, 50});
+    ExpectTheLoadWithin({"dot_colour.tga", "claims8192.jpg", 1024 * 1024, 2, {200, 100, 50, 128}});
+}
+
 TEST_F(MaterialTest, FailedSurfaceLeavesTheTextureUnbuiltUntilTheNextBind)
 {
     using namespace Platform::D3D7Test;
