@@ -107,8 +107,18 @@ void SoundFileReaderOGG::Rewind()
     // interleave); a fresh open reads the file from its start, as the first pass did.
     Close();
     file->Seek(0, 0);
-    if (!Open())
+    if (!Open()) {
         GiveUp();
+        return;
+    }
+    // The file may have been replaced since the first open; its buffer keeps the first format, so other
+    // samples would play at the wrong rate or be split into the wrong channels.
+    const vorbis_info* info = ov_info(decoder.get(), -1);
+    if (!info || static_cast<uint32_t>(info->rate) != samplesPerSecond ||
+        static_cast<uint32_t>(info->channels) != channels) {
+        Close();
+        GiveUp();
+    }
 }
 
 long SoundFileReaderOGG::Decode(char* buffer, int bytes)

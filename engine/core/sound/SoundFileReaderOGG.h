@@ -19,8 +19,8 @@ public:
                        const std::string& name, bool streaming);
     ~SoundFileReaderOGG() override;
 
-    // Opens the decoder afresh on the file's start. A file that no longer opens gives up as a damaged read
-    // does.
+    // Opens the decoder afresh on the file's start. A file that no longer opens, or opens at another rate
+    // or channel count than the first open's, gives up as a damaged read does.
     void Rewind() override;
     // The end is reported by the call after the last byte. A damaged file gives up after
     // kMaxDecodeErrors errors in a row: logged once, then the reader delivers nothing for ever.

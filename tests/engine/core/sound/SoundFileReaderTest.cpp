@@ -255,28 +255,44 @@ TEST(SoundFileReaderOGG, EveryPassAfterARewindStartsAtTheFirstSample)
     }
 }
 
-// A file whose start no longer decodes cannot be rewound: it ends as a damaged read does, logged once.
+// A file whose start no longer decodes, or decodes at another rate or channel count than the reader's
+// (which the playing buffer keeps), cannot be rewound: it ends as a damaged read does, logged once.
 TEST(SoundFileReaderOGG, ARewindThatCannotReopenTheFileEndsLikeADamagedRead)
 {
-    SoundWorld world(false);
+    struct Case {
+        const char* label;
+        std::vector<uint8_t> replacement;
+    };
+    const Case cases[] = {
+        {"zeros", {}},
+        {"mono at 44100 Hz", Ogg(1, 44100, Tone(5000, 1, 44100))},
+        {"stereo at 44100 Hz", Ogg(2, 44100, Tone(5000, 2, 44100))},
+        {"mono at 22050 Hz", Ogg(1, 22050, Tone(5000, 1, 22050))},
+    };
     // Past FileBinary::wholeReadLimit the file is read from the disk as it plays, so a change reaches it.
-    std::vector<uint8_t> file = Ogg(1, 22050, Tone(5000, 1, 22050));
+    std::vector<uint8_t> file = Ogg(2, 22050, Tone(5000, 2, 22050));
     file.resize(FileBinary::wholeReadLimit + 1);
-    world.Put("t.ogg", file);
-    SoundFileReaderOGG reader(world.log.get(), world.memory.get(), world.files.get(), "t.ogg", true);
-    std::vector<uint8_t> out(1000);
-    uint32_t read = 0;
-    bool end = false;
-    reader.Read(out.data(), 1000, read, end);
-    ASSERT_EQ(read, 1000u);
-    world.Put("t.ogg", std::vector<uint8_t>(file.size()));
-    for (int pass = 0; pass < 2; ++pass) {
-        reader.Rewind();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SoundWorld world(false);
+        world.Put("t.ogg", file);
+        SoundFileReaderOGG reader(world.log.get(), world.memory.get(), world.files.get(), "t.ogg", true);
+        std::vector<uint8_t> out(1000);
+        uint32_t read = 0;
+        bool end = false;
         reader.Read(out.data(), 1000, read, end);
-        EXPECT_EQ(read, 0u) << "pass " << pass;
-        EXPECT_TRUE(end) << "pass " << pass;
+        ASSERT_EQ(read, 1000u);
+        std::vector<uint8_t> replacement = c.replacement;
+        replacement.resize(file.size());
+        world.Put("t.ogg", replacement);
+        for (int pass = 0; pass < 2; ++pass) {
+            reader.Rewind();
+            reader.Read(out.data(), 1000, read, end);
+            EXPECT_EQ(read, 0u) << "pass " << pass;
+            EXPECT_TRUE(end) << "pass " << pass;
+        }
+        EXPECT_EQ(LogLines(*world.log), std::vector<std::string>{"E:" + Failure("t.ogg", "incorrect format")});
     }
-    EXPECT_EQ(LogLines(*world.log), std::vector<std::string>{"E:" + Failure("t.ogg", "incorrect format")});
 }
 
 TEST(SoundFileReaderEMP, EightBytesOfSilence)
