@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <set>
 
@@ -657,7 +658,8 @@ TEST_F(BasketProgressTest, AMissedBasketLeavesItsPlaceAndTheOthersMoveUp)
 }
 
 // A basket whose own time runs out gives up its place during the frame's pass over the baskets: the ones
-// after it start gliding in that pass, and no basket comes in that frame towards the places they take.
+// after it start gliding in that pass and take that frame's step, and no basket comes in that frame
+// towards the places they take.
 TEST_F(BasketProgressTest, NoBasketComesInTheFrameOfAMissWhileTheOthersGlide)
 {
     const struct {
@@ -672,10 +674,14 @@ TEST_F(BasketProgressTest, NoBasketComesInTheFrameOfAMissWhileTheOthersGlide)
         BasketProgress& p = MakeFilledPlaces(c.kind, c.places);
         const auto& baskets = p.GetBaskets();
         ASSERT_TRUE(HasFilledPlaces(c.places)) << static_cast<int>(c.kind);
+        const Petalwork::BoardPoint from = baskets[c.glider].basket->position;
         baskets[0].basket->timerLeft = 0.001f; // runs out in the next frame
         Run(1);
         EXPECT_TRUE(baskets[0].basket->leaving);
         EXPECT_TRUE(baskets[c.glider].basket->IsGliding()) << static_cast<int>(c.kind);
+        const Petalwork::BoardPoint to = baskets[c.glider].basket->position;
+        EXPECT_NEAR(std::hypot(to.x - from.x, to.y - from.y), settings.basketGlideSpeed * dt, 0.001f)
+            << static_cast<int>(c.kind) << ": one frame's step of the glide";
         EXPECT_EQ(baskets.size(), static_cast<size_t>(c.places)) << static_cast<int>(c.kind);
         EXPECT_EQ(p.basketsSpawned, static_cast<unsigned>(c.places)) << static_cast<int>(c.kind);
         Run(200); // the others have arrived and the missed one is gone: its place is refilled
