@@ -1,5 +1,7 @@
 #include "engine/render/PixelRows.h"
+#include "engine/render/PixelRowsTest.h"
 
+#include <atomic>
 #include <bit>
 #include <cstring>
 
@@ -13,6 +15,9 @@ namespace VantoranEngine::PixelRows {
 namespace {
 
 constexpr bool littleEndian = std::endian::native == std::endian::little;
+
+// Set through the test interface only: the whole-word loops run even where the byte shuffles would.
+std::atomic<bool> wordLoopsForced{false};
 
 // Four 32-bit lanes: the compiler keeps them in one vector register where the machine has them.
 using Words = uint32_t __attribute__((vector_size(16)));
@@ -33,10 +38,10 @@ ThreeWords LoadThree(const uint8_t* in)
 
 #ifdef BRINDLE_PIXEL_SHUFFLES
 // Byte shuffles (SSSE3) move 3-byte pixels into 4-byte ones four at a time; the machine is asked once.
-bool HasByteShuffles()
+bool UseByteShuffles()
 {
     static const bool has = __builtin_cpu_supports("ssse3");
-    return has;
+    return has && !wordLoopsForced.load(std::memory_order_relaxed);
 }
 
 // Spreads four 3-byte pixels, in the given byte order, into the low three bytes of four words; the last
@@ -123,7 +128,7 @@ void RgbToBgra(uint8_t* out, const uint8_t* rgb, size_t count, uint8_t alpha)
 {
     size_t i = 0;
 #ifdef BRINDLE_PIXEL_SHUFFLES
-    if (HasByteShuffles())
+    if (UseByteShuffles())
         i = RgbToBgraShuffled(out, rgb, count, alpha);
 #endif
     if constexpr (littleEndian) {
@@ -150,7 +155,7 @@ void MergeOpacity(uint8_t* out, const uint8_t* rgb, const uint8_t* opacity, size
 {
     size_t i = 0;
 #ifdef BRINDLE_PIXEL_SHUFFLES
-    if (opacityStep == 1 && HasByteShuffles())
+    if (opacityStep == 1 && UseByteShuffles())
         i = MergeOpacityShuffled(out, rgb, opacity, count);
 #endif
     if constexpr (littleEndian) {
@@ -181,3 +186,21 @@ void MergeOpacity(uint8_t* out, const uint8_t* rgb, const uint8_t* opacity, size
 }
 
 } // namespace VantoranEngine::PixelRows
+
+namespace VantoranEngine::PixelRowsTest {
+
+void ForceWordLoops(bool force)
+{
+    PixelRows::wordLoopsForced.store(force, std::memory_order_relaxed);
+}
+
+bool UsesByteShuffles()
+{
+#ifdef BRINDLE_PIXEL_SHUFFLES
+    return PixelRows::UseByteShuffles();
+#else
+    return false;
+#endif
+}
+
+} // namespace VantoranEngine::PixelRowsTest

@@ -5,9 +5,9 @@
 //
 // Rules: every function writes count pixels to out from count pixels of its sources and gives the values
 // the plain byte-by-byte loop gives; the loops read and write whole words where the machine's byte order
-// allows, and use the processor's byte shuffles (SSSE3) where it has them, which is only faster. out may be
-// the same block as in where the pixel sizes match (an in-place swap); otherwise out must not overlap a
-// source. Any thread.
+// allows, and use the processor's byte shuffles (SSSE3) where it has them, which is only faster (a test may
+// force the whole-word loops: PixelRowsTest.h). out may be the same block as in where the pixel sizes match
+// (an in-place swap); otherwise out must not overlap a source. Any thread.
 
 #include <cstddef>
 #include <cstdint>

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <set>
 
@@ -657,7 +658,8 @@ TEST_F(BasketProgressTest, AMissedBasketLeavesItsPlaceAndTheOthersMoveUp)
 }
 
 // A basket whose own time runs out gives up its place during the frame's pass over the baskets: the ones
-// after it start gliding in that pass, and no basket comes in that frame towards the places they take.
+// after it start gliding in that pass and take that frame's step, and no basket comes in that frame
+// towards the places they take.
 TEST_F(BasketProgressTest, NoBasketComesInTheFrameOfAMissWhileTheOthersGlide)
 {
     const struct {
@@ -672,10 +674,14 @@ TEST_F(BasketProgressTest, NoBasketComesInTheFrameOfAMissWhileTheOthersGlide)
         BasketProgress& p = MakeFilledPlaces(c.kind, c.places);
         const auto& baskets = p.GetBaskets();
         ASSERT_TRUE(HasFilledPlaces(c.places)) << static_cast<int>(c.kind);
+        const Petalwork::BoardPoint from = baskets[c.glider].basket->position;
         baskets[0].basket->timerLeft = 0.001f; // runs out in the next frame
         Run(1);
         EXPECT_TRUE(baskets[0].basket->leaving);
         EXPECT_TRUE(baskets[c.glider].basket->IsGliding()) << static_cast<int>(c.kind);
+        const Petalwork::BoardPoint to = baskets[c.glider].basket->position;
+        EXPECT_NEAR(std::hypot(to.x - from.x, to.y - from.y), settings.basketGlideSpeed * dt, 0.001f)
+            << static_cast<int>(c.kind) << ": one frame's step of the glide";
         EXPECT_EQ(baskets.size(), static_cast<size_t>(c.places)) << static_cast<int>(c.kind);
         EXPECT_EQ(p.basketsSpawned, static_cast<unsigned>(c.places)) << static_cast<int>(c.kind);
         Run(200); // the others have arrived and the missed one is gone: its place is refilled
@@ -685,29 +691,46 @@ TEST_F(BasketProgressTest, NoBasketComesInTheFrameOfAMissWhileTheOthersGlide)
 
 // The last basket of a column starts no glide when it misses: nothing may come in on the place it flies
 // away from, in the frame of the miss or while it is still near, and its place is refilled after that.
+// On two columns the miss holds its own column only: a free place on the other column, chosen as the
+// emptier side, gets its basket in the frame of the miss.
 TEST_F(BasketProgressTest, NoBasketComesOnThePlaceTheLastBasketOfAColumnIsLeaving)
 {
     const struct {
         LevelKind kind;
         int places;
-        size_t last; // the newest basket of its column
+        size_t last;    // the newest basket of its column
+        bool otherFree; // the other column's newest basket has left its place before the miss
     } cases[] = {
-        {LevelKind::Places, 3, 2},
-        {LevelKind::Places, 1, 0}, // a lone basket
-        {LevelKind::TwoColumns, 4, 2}, // spawned right, left, right, left: the second right one
+        {LevelKind::Places, 3, 2, false},
+        {LevelKind::Places, 1, 0, false}, // a lone basket
+        {LevelKind::TwoColumns, 4, 2, false}, // spawned right, left, right, left: the second right one
+        {LevelKind::TwoColumns, 4, 3, true},  // the second left one; a tie of baskets picks the right
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << static_cast<int>(c.kind) << " with " << c.places << " places");
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.kind) << " with " << c.places << " places, last "
+                                        << c.last);
         BasketProgress& p = MakeFilledPlaces(c.kind, c.places);
         const auto& baskets = p.GetBaskets();
         ASSERT_TRUE(HasFilledPlaces(c.places));
-        const unsigned spawned = p.basketsSpawned;
+        const bool left = baskets[c.last].basket->left;
+        if (c.otherFree) {
+            Basket& other = *baskets[c.last - 1].basket;
+            ASSERT_NE(other.left, left);
+            other.FlyAway(false);
+            for (int i = 0; i < 20; ++i)
+                Frame(); // the model pass alone: it flies clear of its place, nothing spawns
+            ASSERT_FALSE(other.IsLeavingNearPlace());
+        }
+        const unsigned spawned = p.basketsSpawned + (c.otherFree ? 1 : 0); // by the end of the miss frame
         const BasketHandle last = baskets[c.last].handle;
         baskets[c.last].basket->timerLeft = 0.001f; // runs out in the next frame
         Run(1);
         ASSERT_NE(p.Find(last), nullptr);
         EXPECT_TRUE(p.Find(last)->leaving);
         EXPECT_EQ(p.basketsSpawned, spawned) << "in the frame of the miss";
+        if (c.otherFree) {
+            EXPECT_NE(baskets.back().basket->left, left) << "the other column's basket";
+        }
         int nearFrames = 0;
         for (const Basket* b = p.Find(last); b && b->IsLeavingNearPlace() && nearFrames < 500; b = p.Find(last)) {
             Run(1);
