@@ -58,7 +58,11 @@ std::string LoadAverage()
 
 std::string RunSelf(const std::vector<std::string>& arguments)
 {
-    const std::string self = std::filesystem::canonical("/proc/self/exe").string();
+    return RunProgram(std::filesystem::canonical("/proc/self/exe").string(), arguments);
+}
+
+std::string RunProgram(const std::string& program, const std::vector<std::string>& arguments)
+{
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
         throw std::runtime_error("no pipe");
@@ -66,19 +70,19 @@ std::string RunSelf(const std::vector<std::string>& arguments)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    std::vector<std::string> all = {self};
+    std::vector<std::string> all = {program};
     all.insert(all.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& a : all)
         argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);
     if (spawned != 0) {
         close(pipeEnds[0]);
-        throw std::runtime_error("cannot start " + self);
+        throw std::runtime_error("cannot start " + program);
     }
     std::string output;
     char buffer[512];
@@ -88,7 +92,7 @@ std::string RunSelf(const std::vector<std::string>& arguments)
     int status = 0;
     waitpid(child, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error("a run of " + self + " failed");
+        throw std::runtime_error("a run of " + program + " failed");
     return output;
 }
 

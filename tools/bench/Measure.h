@@ -24,8 +24,10 @@ double PeakResidentMiB();
 // The 1, 5 and 15 minute load averages, as /proc/loadavg gives them.
 std::string LoadAverage();
 
-// Runs this program again with `arguments` (after argv[0]) and answers its standard output; throws when it
-// cannot start or does not exit with 0.
+// Runs `program` with `arguments` (after argv[0]) and answers its standard output; throws when it cannot start
+// or does not exit with 0.
+std::string RunProgram(const std::string& program, const std::vector<std::string>& arguments);
+// The same with this program.
 std::string RunSelf(const std::vector<std::string>& arguments);
 
 // One run's figures, read from its "name value" lines; lines of any other shape are skipped.
