@@ -125,9 +125,9 @@ public:
     std::shared_ptr<SurfaceBytes> memory;
     const std::uint8_t* Readable();
     std::uint8_t* Writable();
-    // A texture level's memory is given up once OpenGL holds it (uploaded when written, see
-    // Executor::LevelWritten), and read back from OpenGL when it is locked or the context goes (see
-    // Executor::RestoreMemory).
+    // A texture level's memory is given up once OpenGL holds it (uploaded at its first draw, then when
+    // written, see Executor::LevelWritten), and read back from OpenGL when it is locked or the context goes
+    // (see Executor::RestoreMemory).
     bool memoryDropped = false;
     bool locked = false;
     bool dirty = true;              // texture level changed since its upload
@@ -144,6 +144,7 @@ public:
     // OpenGL names of the executor's current context (generation guards a replaced context).
     unsigned glTexture = 0, glFramebuffer = 0, glColor = 0, glDepth = 0, glDepthBits = 0;
     unsigned glGeneration = 0;
+    unsigned glLevelGeneration = 0; // texture level: the context generation whose texture holds it (0: none)
 };
 
 class Direct3D final : public IDirect3D7 {
@@ -289,8 +290,9 @@ bool Draw(const DrawState& device, D3DPRIMITIVETYPE type, DWORD vertexFormat, co
 bool Present(Surface* backBuffer, HWND window, bool vsync);
 bool ReadFrame(std::uint32_t& width, std::uint32_t& height, std::vector<std::uint8_t>& pixels);
 bool ReadWindowImage(std::uint32_t& width, std::uint32_t& height, std::vector<std::uint8_t>& pixels);
-// A texture level was written (unlocked or filled by a Blt): uploaded now on the context's thread, else
-// at the next present, and its memory given up either way.
+// A texture level was written (unlocked or filled by a Blt). On the context's thread it goes up now when
+// OpenGL holds the level already, else at its first draw; written on another thread, at the next present.
+// Its memory is given up when it goes up.
 void LevelWritten(Surface* surface);
 // Gives a texture level whose memory was given up its memory again: read back from its OpenGL texture
 // when content is wanted (false off the context's thread, where it cannot be read), else zeroed.

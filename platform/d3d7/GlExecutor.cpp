@@ -347,6 +347,7 @@ void UploadLevel(Surface* s) {
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     s->dirty = false;
     Context& c = Ctx();
+    s->glLevelGeneration = c.generation;
     c.pendingUploads.erase(s);
     if (s->kind == SurfaceKind::Texture && !s->locked) {
         s->memory.reset();
@@ -355,8 +356,8 @@ void UploadLevel(Surface* s) {
     }
 }
 
-// A written texture level goes to OpenGL at once, so its memory is held once from then on whether or not
-// it is ever drawn. Context thread only.
+// A written texture level goes to OpenGL now, so its memory is held once from then on whether or not it is
+// drawn again. Context thread only.
 void UploadWritten(Surface* s) {
     Surface* top = s->top;
     NameTexture(top);
@@ -1379,11 +1380,21 @@ bool ReadWindowImage(std::uint32_t& width, std::uint32_t& height, std::vector<st
 
 void LevelWritten(Surface* surface) {
     if (surface->kind != SurfaceKind::Texture || surface->locked || G().backend != D3D7Test::Backend::OpenGL) return;
-    if (OnContextThread()) {
-        DrawForHeldLevels();
-        UploadWritten(surface);
-    } else
+    if (!OnContextThread()) {
+        // The loading thread fills a level's textures behind a loading screen, whose presents have time to
+        // spare: uploaded there, they do not all weigh on the level's first frame.
         Ctx().pendingUploads.insert(surface);
+        return;
+    }
+    // A level OpenGL does not hold yet stays in its memory until its first draw uploads it (UploadAndBind),
+    // held once either way: most textures are loaded ahead of their first draw, and the game's start should
+    // not wait for the uploads of pictures it does not show. One OpenGL holds goes up now, so the old
+    // contents there are not held beside the new.
+    const Surface* top = surface->top;
+    const unsigned generation = Ctx().generation;
+    if (surface->glLevelGeneration != generation || top->glGeneration != generation || !top->glTexture) return;
+    DrawForHeldLevels();
+    UploadWritten(surface);
 }
 
 bool RestoreMemory(Surface* surface, bool content) {

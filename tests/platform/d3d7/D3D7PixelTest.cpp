@@ -317,9 +317,11 @@ TEST_F(D3D7Pixels, ADrawnTextureIsReadBackWhenLockedAndWhenItsContextGoes) {
     draw();
 }
 
-// A texture goes to OpenGL as it is written, drawn or not: a lock reads its pixels back from there, a mip
-// level filled by a Blt (as the engine fills them) too, and it draws the same afterwards.
-TEST_F(D3D7Pixels, ATextureIsUploadedAsWrittenAndLocksBackItsPixels) {
+// A texture written on the rendering thread waits for its first draw to go to OpenGL, keeping its memory
+// until then (a lock reads it there, a mip level filled by a Blt as the engine fills them too); the draw
+// uploads it and gives its memory up. Once OpenGL holds it, a write goes up at once, drawn again or not.
+TEST_F(D3D7Pixels, ATextureGoesUpAtItsFirstDrawAndOnceUpAsItIsWritten) {
+    const int givenUp = T::TextureLevelsGivenUp();
     const std::vector<std::uint32_t> texels = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0x80FFFFFF};
     IDirectDrawSurface7* texture = Texture(2, 2, texels);
     DDSURFACEDESC2 locked{};
@@ -348,11 +350,29 @@ TEST_F(D3D7Pixels, ATextureIsUploadedAsWrittenAndLocksBackItsPixels) {
     ASSERT_EQ(level1->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr), DD_OK);
     EXPECT_EQ(std::memcmp(locked.lpSurface, levelTexels[1], 4), 0);
     level1->Unlock(nullptr);
+    Clear(D3DCLEAR_TARGET, 0xFF000000);
+    Present();
+    EXPECT_EQ(T::TextureLevelsGivenUp(), givenUp); // nothing drawn, nothing up
 
     DrawOverTheTarget(texture);
+    EXPECT_EQ(T::TextureLevelsGivenUp(), givenUp + 1);
     ExpectRgb(At(20, 20), {255, 0, 0});
     ExpectRgb(At(140, 20), {0, 255, 0});
     ExpectRgb(At(20, 100), {0, 0, 255});
+    DrawOverTheTarget(chain);
+    EXPECT_EQ(T::TextureLevelsGivenUp(), givenUp + 3);
+    ExpectRgb(At(20, 20), {0, 255, 255});
+
+    const std::vector<std::uint32_t> written = {0xFF0000FF, 0xFF0000FF, 0xFFFF0000, 0xFFFF0000};
+    Write(texture, 2, 2, written.data());
+    FillByBlt(level1, 1, 1, levelTexels[0]);
+    EXPECT_EQ(T::TextureLevelsGivenUp(), givenUp + 3); // both went up as written
+    ASSERT_EQ(texture->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(std::memcmp(locked.lpSurface, written.data(), 8), 0);
+    texture->Unlock(nullptr);
+    DrawOverTheTarget(texture);
+    ExpectRgb(At(20, 20), {0, 0, 255});
+    ExpectRgb(At(20, 100), {255, 0, 0});
 }
 
 // The loading thread may build textures; only the rendering thread reaches OpenGL, so such a texture is
@@ -467,7 +487,8 @@ TEST_F(D3D7Pixels, ALevelLockedOnAnotherThreadIsNotUploadedUntilItsUnlock) {
             std::thread loader([&] { texture = Texture(2, 2, {red, red, red, red}); });
             loader.join();
         } else {
-            texture = Texture(2, 2, {red, red, red, red}); // OpenGL holds it from here
+            texture = Texture(2, 2, {red, red, red, red});
+            DrawOverTheTarget(texture); // OpenGL holds it from here
         }
         ASSERT_NE(texture, nullptr);
         device->SetTexture(0, texture);
