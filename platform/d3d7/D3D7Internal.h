@@ -3,6 +3,7 @@
 
 #include "platform/d3d7/D3D7.h"
 #include "platform/d3d7/D3D7Test.h"
+#include "platform/os/ZeroedAllocator.h"
 
 #include <array>
 #include <atomic>
@@ -24,32 +25,10 @@ constexpr DWORD kMaxGlLights = 8;
 std::recursive_mutex& Mutex();
 using Guard = std::lock_guard<std::recursive_mutex>;
 
-// Surface memory comes zeroed from calloc, which takes fresh pages from the system as they are, so a new
-// surface is not filled with zeros by hand only to be overwritten by its first lock. Elements made without
-// a value are left as the allocation holds them: zero.
-template <typename T>
-struct ZeroedAllocator {
-    using value_type = T;
-    ZeroedAllocator() = default;
-    template <typename U>
-    ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
-    T* allocate(size_t n) {
-        if (void* p = std::calloc(n, sizeof(T))) return static_cast<T*>(p);
-        throw std::bad_alloc();
-    }
-    void deallocate(T* p, size_t) noexcept { std::free(p); }
-    template <typename U>
-    void construct(U* p) noexcept {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <typename U, typename... Args>
-    void construct(U* p, Args&&... args) {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
-    template <typename U>
-    bool operator==(const ZeroedAllocator<U>&) const noexcept { return true; }
-};
-using SurfaceBytes = std::vector<std::uint8_t, ZeroedAllocator<std::uint8_t>>;
+// Surface memory comes zeroed from the system, so a new surface is not filled with zeros by hand only to be
+// overwritten by its first lock. A surface's block is written whole right after it is made (a lock fills it,
+// a Blt or a read-back copies into it), so its pages are made at once.
+using SurfaceBytes = std::vector<std::uint8_t, ZeroedAllocator<std::uint8_t, PagesMade::atOnce>>;
 
 struct FaultState {
     bool on = false;

@@ -1,7 +1,7 @@
 #include "platform/sound/DirectSound.h"
 
 #include "platform/sound/SoundInternal.h"
-#include "platform/sound/ZeroedAllocator.h"
+#include "platform/os/ZeroedAllocator.h"
 
 #include <SDL.h>
 
@@ -13,10 +13,14 @@
 #include <new>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace Platform::SoundInternal {
 
 using SoundTest::Operation;
+
+// Zeroed samples; a buffer's pages are made as they are first written (a stream may never fill its buffer).
+using SampleMemory = std::vector<uint8_t, ZeroedAllocator<uint8_t>>;
 
 namespace {
 

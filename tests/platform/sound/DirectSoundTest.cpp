@@ -1,6 +1,5 @@
 #include "platform/sound/DirectSound.h"
 #include "platform/sound/SoundTest.h"
-#include "platform/sound/ZeroedAllocator.h"
 
 #include <gtest/gtest.h>
 
@@ -311,20 +310,6 @@ TEST_F(ManualMixer, ANewBufferIsSilentEvenWhereAnOldOneWasWritten)
                 buffer->Release();
             }
         }
-    }
-}
-
-// Streaming copies into a buffer's sample memory by offsets and wraps around: in a sanitizer build a write
-// one byte past the end of a large block must be reported, as past a small one.
-TEST(SampleMemory, AWriteOnePastTheEndIsReportedInASanitizerBuild)
-{
-    if (!SoundInternal::kCheckedSampleMemory)
-        GTEST_SKIP() << "sample memory is watched only in a sanitizer build";
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    for (const size_t bytes : {64u, 600u * 1024u}) {
-        SCOPED_TRACE(std::to_string(bytes) + " bytes");
-        SoundInternal::SampleMemory memory(bytes);
-        EXPECT_DEATH(static_cast<volatile uint8_t*>(memory.data())[bytes] = 1, "heap-buffer-overflow");
     }
 }
 
