@@ -126,10 +126,8 @@ std::string ToNativePath(std::string_view name)
     if (!name.empty() && IsSeparator(name[0]))
         absolute = true;
 
-    std::string result = absolute ? "/" : "";
-    bool resolving = true; // false once a component is missing: the rest cannot exist either
-    size_t pos = 0;
-    while (pos < name.size()) {
+    std::vector<std::string_view> components;
+    for (size_t pos = 0; pos < name.size();) {
         while (pos < name.size() && IsSeparator(name[pos]))
             ++pos;
         size_t end = pos;
@@ -137,23 +135,40 @@ std::string ToNativePath(std::string_view name)
             ++end;
         if (end == pos)
             break;
-        std::string_view component = name.substr(pos, end - pos);
+        components.push_back(name.substr(pos, end - pos));
         pos = end;
+    }
+    auto join = [](const std::string& folder, std::string_view component) {
+        std::string joined = folder;
+        if (!joined.empty() && joined.back() != '/')
+            joined += '/';
+        joined += component;
+        return joined;
+    };
+    std::vector<std::string> prefixes{absolute ? "/" : ""}; // prefixes[i]: the first i components as written
+    for (std::string_view component : components)
+        prefixes.push_back(join(prefixes.back(), component));
 
-        std::string next = result;
-        if (!next.empty() && next.back() != '/')
-            next += '/';
-        const size_t parentLength = next.size();
-        next += component;
+    // The longest prefix that exists as written needs no search: every folder on it exists as written too, so
+    // the walk below would keep each of its components. Nearly every path exists whole, or all but its last
+    // component (a file looked for and not there): one or two look-ups instead of one a component.
+    size_t kept = components.size();
+    while (kept > 0 && !LExists(prefixes[kept]))
+        --kept;
+    if (kept == components.size())
+        return prefixes[kept].empty() ? (absolute ? "/" : ".") : prefixes[kept];
+
+    std::string result = prefixes[kept];
+    bool resolving = true; // false once a component is missing: the rest cannot exist either
+    for (size_t i = kept; i < components.size(); ++i) {
+        const std::string_view component = components[i];
+        std::string next = join(result, component);
         if (resolving && component != "." && component != ".." && !LExists(next)) {
-            std::string parent = result.empty() ? std::string(".") : result;
-            std::string match = FindNoCase(parent, component);
-            if (match.empty()) {
+            std::string match = FindNoCase(result.empty() ? std::string(".") : result, component);
+            if (match.empty())
                 resolving = false;
-            } else {
-                next.resize(parentLength);
-                next += match;
-            }
+            else
+                next = join(result, match);
         }
         result = std::move(next);
     }

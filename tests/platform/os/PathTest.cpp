@@ -44,6 +44,9 @@ TEST(Path, ResolvesComponentsWithoutCaseAndKeepsMissingOnes)
         {root + "\\data\\levels\\stages_info.INI", tmp / "Data/Levels/Stages_Info.ini"},
         {root + "\\\\DATA//levels\\\\\\", tmp / "Data/Levels"},
         {root + "\\data\\new\\file.txt", tmp / "Data/new/file.txt"},
+        {root + "\\Data\\Levels\\Stages_Info.ini", tmp / "Data/Levels/Stages_Info.ini"}, // as written
+        {root + "\\Data\\Levels\\missing.wav", tmp / "Data/Levels/missing.wav"},
+        {root + "\\Data\\Levels\\..\\levels\\STAGES_INFO.ini", tmp / "Data/Levels/../Levels/Stages_Info.ini"},
         {"C:" + root + "\\Data", tmp / "Data"},
         {"C:\\", "/"},
     };
