@@ -13,9 +13,9 @@
 //
 // The parent runs the two programs by turns, ABBA, so a drift of the machine's load falls on both alike, after
 // one run of each that is not counted (it fills the file cache). For each figure it prints each build's
-// median, minimum and maximum, and the difference of the medians. Never run as a test: the figures depend on
-// the machine and its load; scripts/bench.sh --compare builds both programs and keeps one display server for
-// every run.
+// median, minimum and maximum, and those of the differences between the two builds' runs of one turn. Never
+// run as a test: the figures depend on the machine and its load; scripts/bench.sh --compare builds both
+// programs and keeps one display server for every run.
 //
 // Usage: startbench <game folder> [--runs N] [--against <other startbench> <its game folder> <its name>]
 #include "game/app/Game.h"
@@ -189,46 +189,56 @@ struct Build {
     }
 };
 
+// "median [min - max]" of some values, or "-" when there are none.
+std::string Cell(const std::vector<double>& values, int decimals, bool sign = false)
+{
+    if (values.empty())
+        return "-";
+    const Spread spread = SpreadOf(values);
+    char cell[80];
+    const char* format = sign ? "%+.*f [%+.*f - %+.*f]" : "%.*f [%.*f - %.*f]";
+    std::snprintf(cell, sizeof cell, format, decimals, spread.median, decimals, spread.min, decimals, spread.max);
+    return cell;
+}
+
 void Report(const std::vector<Build>& builds)
 {
     struct Row {
         const char* figure;
         std::string label;
-        int decimals;
     };
-    std::vector<Row> rows = {{"first_frame_ms", "start of the process to the first presented frame (ms)", 1},
-                             {"process_ms", "  the process up to main() (ms)", 1}};
+    std::vector<Row> rows = {{"first_frame_ms", "start of the process to the first presented frame (ms)"},
+                             {"process_ms", "  the process up to main() (ms)"}};
     for (const Phase& phase : kPhases) {
-        rows.push_back({phase.figure, std::string("  ") + phase.label + " (ms)", 1});
+        rows.push_back({phase.figure, std::string("  ") + phase.label + " (ms)"});
         if (std::strcmp(phase.figure, "catalogue_ms") == 0)
-            rows.push_back({"tips_ms", "    of it the tip sheets (ms)", 1});
+            rows.push_back({"tips_ms", "    of it the tip sheets (ms)"});
     }
-    rows.push_back({"frame_ms", "  the first frame (ms)", 1});
-    rows.push_back({"peak_mib", "peak resident memory at the first frame (MiB)", 1});
+    rows.push_back({"frame_ms", "  the first frame (ms)"});
+    rows.push_back({"peak_mib", "peak resident memory at the first frame (MiB)"});
 
-    std::printf("\n%-58s", "figure: median [min - max]");
+    // Two builds: each run of this build against the other's run of the same turn, so a drift of the machine
+    // between turns does not count.
+    const bool compared = builds.size() == 2;
+    std::printf("\nmedian [min - max] of each figure\n%-62s", "figure");
     for (const Build& build : builds)
-        std::printf(" %24s", build.name.c_str());
-    if (builds.size() == 2)
-        std::printf(" %12s", "difference");
+        std::printf(" %26s", build.name.c_str());
+    if (compared)
+        std::printf(" %30s", "difference, turn by turn");
     std::printf("\n");
     for (const Row& row : rows) {
-        std::printf("%-58s", row.label.c_str());
-        std::vector<Spread> spreads;
-        for (const Build& build : builds) {
-            const std::vector<double> values = build.Values(row.figure);
-            if (values.empty()) {
-                std::printf(" %24s", "-");
-                continue;
+        std::printf("%-62s", row.label.c_str());
+        for (const Build& build : builds)
+            std::printf(" %26s", Cell(build.Values(row.figure), 1).c_str());
+        if (compared) {
+            std::vector<double> differences;
+            for (size_t i = 0; i < builds[0].runs.size() && i < builds[1].runs.size(); ++i) {
+                const auto mine = builds[0].runs[i].find(row.figure), theirs = builds[1].runs[i].find(row.figure);
+                if (mine != builds[0].runs[i].end() && theirs != builds[1].runs[i].end())
+                    differences.push_back(mine->second - theirs->second);
             }
-            spreads.push_back(SpreadOf(values));
-            char cell[64];
-            std::snprintf(cell, sizeof cell, "%.*f [%.*f - %.*f]", row.decimals, spreads.back().median, row.decimals,
-                          spreads.back().min, row.decimals, spreads.back().max);
-            std::printf(" %24s", cell);
+            std::printf(" %30s", Cell(differences, 1, true).c_str());
         }
-        if (builds.size() == 2 && spreads.size() == 2)
-            std::printf(" %+12.*f", row.decimals, spreads[0].median - spreads[1].median);
         std::printf("\n");
     }
     std::fflush(stdout);
