@@ -117,7 +117,8 @@ Spread SpreadOf(std::vector<double> values)
     if (values.empty())
         return {};
     std::sort(values.begin(), values.end());
-    return {values[values.size() / 2], values.front(), values.back()};
+    const size_t last = values.size() - 1;
+    return {values[values.size() / 2], values.front(), values.back(), values[last / 4], values[last - last / 4]};
 }
 
 } // namespace BenchMeasure

@@ -37,6 +37,7 @@ struct Spread {
     double median = 0;
     double min = 0;
     double max = 0;
+    double lowerQuartile = 0, upperQuartile = 0; // the middle half of the values lies between them
 };
 // The spread of some runs' values; all zero when there are none.
 Spread SpreadOf(std::vector<double> values);

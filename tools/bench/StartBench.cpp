@@ -13,7 +13,8 @@
 //
 // The parent runs the two programs by turns, ABBA, so a drift of the machine's load falls on both alike, after
 // one run of each that is not counted (it fills the file cache). For each figure it prints each build's
-// median, minimum and maximum, and those of the differences between the two builds' runs of one turn. Never
+// median, the middle half of its runs (lower to upper quartile) and all of them (minimum to maximum), and the
+// same of the differences between the two builds' runs of one turn. Never
 // run as a test: the figures depend on the machine and its load; scripts/bench.sh --compare builds both
 // programs and keeps one display server for every run.
 //
@@ -189,15 +190,16 @@ struct Build {
     }
 };
 
-// "median [min - max]" of some values, or "-" when there are none.
-std::string Cell(const std::vector<double>& values, int decimals, bool sign = false)
+// "median (lower - upper quartile) [min - max]" of some values, or "-" when there are none.
+std::string Cell(const std::vector<double>& values, bool sign = false)
 {
     if (values.empty())
         return "-";
     const Spread spread = SpreadOf(values);
-    char cell[80];
-    const char* format = sign ? "%+.*f [%+.*f - %+.*f]" : "%.*f [%.*f - %.*f]";
-    std::snprintf(cell, sizeof cell, format, decimals, spread.median, decimals, spread.min, decimals, spread.max);
+    char cell[96];
+    const char* format = sign ? "%+.1f (%+.1f %+.1f) [%+.1f %+.1f]" : "%.1f (%.1f-%.1f) [%.1f-%.1f]";
+    std::snprintf(cell, sizeof cell, format, spread.median, spread.lowerQuartile, spread.upperQuartile, spread.min,
+                  spread.max);
     return cell;
 }
 
@@ -220,16 +222,16 @@ void Report(const std::vector<Build>& builds)
     // Two builds: each run of this build against the other's run of the same turn, so a drift of the machine
     // between turns does not count.
     const bool compared = builds.size() == 2;
-    std::printf("\nmedian [min - max] of each figure\n%-62s", "figure");
+    std::printf("\nmedian (middle half of the runs) [all of them] of each figure\n%-62s", "figure");
     for (const Build& build : builds)
-        std::printf(" %26s", build.name.c_str());
+        std::printf(" %34s", build.name.c_str());
     if (compared)
-        std::printf(" %30s", "difference, turn by turn");
+        std::printf(" %38s", "difference, turn by turn");
     std::printf("\n");
     for (const Row& row : rows) {
         std::printf("%-62s", row.label.c_str());
         for (const Build& build : builds)
-            std::printf(" %26s", Cell(build.Values(row.figure), 1).c_str());
+            std::printf(" %34s", Cell(build.Values(row.figure)).c_str());
         if (compared) {
             std::vector<double> differences;
             for (size_t i = 0; i < builds[0].runs.size() && i < builds[1].runs.size(); ++i) {
@@ -237,7 +239,7 @@ void Report(const std::vector<Build>& builds)
                 if (mine != builds[0].runs[i].end() && theirs != builds[1].runs[i].end())
                     differences.push_back(mine->second - theirs->second);
             }
-            std::printf(" %30s", Cell(differences, 1, true).c_str());
+            std::printf(" %38s", Cell(differences, true).c_str());
         }
         std::printf("\n");
     }
