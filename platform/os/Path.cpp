@@ -163,7 +163,9 @@ std::string ToNativePath(std::string_view name)
     for (size_t i = kept; i < components.size(); ++i) {
         const std::string_view component = components[i];
         std::string next = join(result, component);
-        if (resolving && component != "." && component != ".." && !LExists(next)) {
+        // The component after the kept prefix is known to be missing as written.
+        const bool missing = i == kept || !LExists(next);
+        if (resolving && component != "." && component != ".." && missing) {
             std::string match = FindNoCase(result.empty() ? std::string(".") : result, component);
             if (match.empty())
                 resolving = false;
