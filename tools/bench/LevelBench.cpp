@@ -42,9 +42,9 @@
 #include "game/screens/GUITipWindow.h"
 #include "game/screens/LevelWindowSet.h"
 #include "engine/render/gui/GUIButton.h"
-#include "platform/window/WindowApi.h"
 #include "platform/window/WindowTest.h"
 #include "tools/machineplayer/GameInstall.h"
+#include "tools/machineplayer/PumpAndTick.h"
 #include "tools/machineplayer/GuiPointer.h"
 #include "tools/bench/Measure.h"
 #include "tools/bench/Table.h"
@@ -115,20 +115,10 @@ public:
     double buildMs = 0; // wall time of building the last level
 };
 
-void Tick(Petalwork::Game& game)
-{
-    Platform::MSG message;
-    while (Platform::PeekMessageA(&message, nullptr, 0, 0, Platform::PM_REMOVE)) {
-        Platform::TranslateMessage(&message);
-        Platform::DispatchMessageA(&message);
-    }
-    game.Tick();
-}
-
 bool WaitFor(Petalwork::Game& game, const std::function<bool()>& done, int ticks = 20000)
 {
     for (int i = 0; i < ticks && !done(); ++i)
-        Tick(game);
+        PumpAndTick(game);
     return done();
 }
 
@@ -136,7 +126,7 @@ void TickFor(Petalwork::Game& game, double seconds)
 {
     const double end = NowMs() + seconds * 1e3;
     while (NowMs() < end)
-        Tick(game);
+        PumpAndTick(game);
 }
 
 // Clicks the middle of a window as a player would: the pointer moves there and MOUSE1 goes down and up.
@@ -148,16 +138,16 @@ public:
     {
         const VantoranEngine::Vector2 corner = window.GetAbsolutePosition();
         pointer.MoveTo(corner.x + window.size.x / 2.0f, corner.y + window.size.y / 2.0f);
-        Tick(game);
+        PumpAndTick(game);
         Platform::Test::InjectMouseButton(0, true);
-        Tick(game);
+        PumpAndTick(game);
         Platform::Test::InjectMouseButton(0, false);
-        Tick(game);
+        PumpAndTick(game);
     }
 
 private:
     Petalwork::Game& game;
-    GuiPointer pointer{[this] { Tick(game); }, [this] { return game.engine->guiManager->GetCursorPosition(); }};
+    GuiPointer pointer{[this] { PumpAndTick(game); }, [this] { return game.engine->guiManager->GetCursorPosition(); }};
 };
 
 // Pages through the level's tips with their OK button until they are gone, as a player does before the
@@ -191,7 +181,7 @@ void MeasureFrames(TimedGame& game, bool vsync, double seconds, const std::strin
     const double cpu = ProcessCpuMs(), mainCpu = ThreadCpuMs(), begun = NowMs();
     int frames = 0;
     while (NowMs() - begun < seconds * 1e3) {
-        Tick(game);
+        PumpAndTick(game);
         ++frames;
     }
     const double wall = NowMs() - begun;
@@ -285,7 +275,7 @@ std::map<std::string, double> RunOnce(const std::string& gameFolder, double star
         const auto* loading = static_cast<const Petalwork::GUIGameLogicLoadingWindow*>(game.gameLogicLoadingWindow.get());
         for (int i = 0; i < 20000 && game.level == nullptr; ++i) {
             const double begun = NowMs();
-            Tick(game);
+            PumpAndTick(game);
             longestTick = std::max(longestTick, NowMs() - begun);
             if (std::isnan(closedAt) && loading->GetPhase() != Petalwork::GUIGameLogicLoadingWindow::Phase::Closing)
                 closedAt = NowMs();

@@ -21,9 +21,9 @@
 // Usage: startbench <game folder> [--runs N] [--against <other startbench> <its game folder> <its name>]
 #include "game/app/Game.h"
 
-#include "platform/window/WindowApi.h"
 #include "tools/bench/Measure.h"
 #include "tools/machineplayer/GameInstall.h"
+#include "tools/machineplayer/PumpAndTick.h"
 
 #include <dlfcn.h>
 #include <poll.h>
@@ -118,16 +118,6 @@ void PhaseFigures(const std::vector<Open>& opens, double mainAt, double builtAt,
         figures["tips_ms"] = end.value_or(builtAt) - *first;
 }
 
-void Tick(Petalwork::Game& game)
-{
-    Platform::MSG message;
-    while (Platform::PeekMessageA(&message, nullptr, 0, 0, Platform::PM_REMOVE)) {
-        Platform::TranslateMessage(&message);
-        Platform::DispatchMessageA(&message);
-    }
-    game.Tick();
-}
-
 // One run: the game object started in this process, up to its first presented frame.
 std::map<std::string, double> RunOnce(const std::string& gameFolder, double spawnedAt, double mainAt)
 {
@@ -148,7 +138,7 @@ std::map<std::string, double> RunOnce(const std::string& gameFolder, double spaw
         builtAt = NowMs();
         pollfd waiting{frameSignal[0], POLLIN, 0};
         for (int i = 0; i < 10000 && frameAt == 0; ++i) {
-            Tick(game);
+            PumpAndTick(game);
             if (poll(&waiting, 1, 0) == 1)
                 frameAt = NowMs();
         }

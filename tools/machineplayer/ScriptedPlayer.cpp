@@ -1,5 +1,7 @@
 #include "tools/machineplayer/ScriptedPlayer.h"
 
+#include "tools/machineplayer/PumpAndTick.h"
+
 #include "game/app/Game.h"
 
 #include "engine/core/Config.h"
@@ -282,12 +284,7 @@ void ScriptedPlayer::Tick()
 {
     if (testClock)
         Platform::AdvanceManualClock(testFrameNanoseconds);
-    Platform::MSG message;
-    while (Platform::PeekMessageA(&message, nullptr, 0, 0, Platform::PM_REMOVE)) {
-        Platform::TranslateMessage(&message);
-        Platform::DispatchMessageA(&message);
-    }
-    game->Tick();
+    PumpAndTick(*game);
     ++ticks;
     if (game->engine->IsExitRequested())
         quit = true;
