@@ -30,7 +30,9 @@ if [ "${1:-}" = "--compare" ]; then
     mkdir -p "$other/src"
     git archive "$commit" | tar -x -C "$other/src"
   fi
+  # The benchmark programs, and the one header of the machine player's they use that an older tree may lack.
   cp tools/bench/* "$other/src/tools/bench/"
+  cp tools/machineplayer/PumpAndTick.h "$other/src/tools/machineplayer/"
   BRINDLE_SOURCE="$other/src" scripts/configure.sh "$other/build" "${options[@]}"
   cmake --build "$other/build" --target startbench gamedata -j "$(nproc)"
   compare=("$build/tools/bench/startbench" "$build/game" "${@:3}"
