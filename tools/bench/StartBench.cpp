@@ -14,9 +14,9 @@
 // The parent runs the two programs by turns, ABBA, so a drift of the machine's load falls on both alike, after
 // one run of each that is not counted (it fills the file cache). For each figure it prints each build's
 // median, the middle half of its runs (lower to upper quartile) and all of them (minimum to maximum), and the
-// same of the differences between the two builds' runs of one turn. Never
-// run as a test: the figures depend on the machine and its load; scripts/bench.sh --compare builds both
-// programs and keeps one display server for every run.
+// same of the differences between the two builds' runs of one turn. Never run as a test: the figures depend
+// on the machine and its load; scripts/bench.sh --compare builds both programs and keeps one display server
+// for every run.
 //
 // Usage: startbench <game folder> [--runs N] [--against <other startbench> <its game folder> <its name>]
 #include "game/app/Game.h"
