@@ -201,13 +201,6 @@ bool DirectoryExists(std::string_view name)
     return !native.empty() && ::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool FileOrDirectoryExists(std::string_view name)
-{
-    const std::string native = ToNativePath(name);
-    struct stat st;
-    return !native.empty() && ::stat(native.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode));
-}
-
 bool CreateDirectory(std::string_view name)
 {
     const std::string native = ToNativePath(name);

@@ -35,7 +35,6 @@ std::FILE* OpenFile(std::string_view name, const char* mode);
 
 bool FileExists(std::string_view name);      // a regular file (symlinks followed)
 bool DirectoryExists(std::string_view name); // a folder (symlinks followed)
-bool FileOrDirectoryExists(std::string_view name); // either of the two, the name resolved once
 
 // Creates one folder; true when it exists afterwards (an existing folder is fine).
 bool CreateDirectory(std::string_view name);

@@ -117,7 +117,7 @@ void RemoveFile(const std::string& nativePath) noexcept
 
 bool Exists(const std::string& name)
 {
-    return Platform::FileOrDirectoryExists(name);
+    return Platform::FileExists(name) || Platform::DirectoryExists(name);
 }
 
 bool RemoveTree(const std::string& name)

@@ -72,9 +72,6 @@ TEST(Path, OpenCreateAndExist)
     EXPECT_TRUE(Platform::FileExists(tmp.Path() + "\\saves\\a.bin"));
     EXPECT_FALSE(Platform::FileExists(tmp.Path() + "\\saves"));
     EXPECT_TRUE(Platform::DirectoryExists(tmp.Path() + "\\saves"));
-    EXPECT_TRUE(Platform::FileOrDirectoryExists(tmp.Path() + "\\SAVES\\a.bin"));
-    EXPECT_TRUE(Platform::FileOrDirectoryExists(tmp.Path() + "\\saves"));
-    EXPECT_FALSE(Platform::FileOrDirectoryExists(tmp.Path() + "\\saves\\a.wav"));
     EXPECT_EQ(Platform::OpenFile(tmp.Path() + "\\missing\\a.bin", "rb"), nullptr);
 
     std::FILE* temp = Platform::OpenFile(tmp.Path() + "\\saves\\a.bin.tmp", "wb");
