@@ -21,9 +21,9 @@ if ! ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600 |
   echo "LeakSanitizer's tracer crashed in a test's exit; running the failed tests again"
   rerun="$build/ctest-rerun.log"
   ctest --test-dir "$build" --output-on-failure --rerun-failed --timeout 600 | tee "$rerun" && exit 0
-  # Where the crash follows a test's memory layout it comes back every time. Only when every failure left is
-  # that crash, and no leak was reported, do those tests run once more without the exit's leak check (every
-  # other check stays), so each must still pass.
+  # Where the crash follows a test's timing it can come back every time. Only when every failure left is that
+  # crash, and no leak was reported, do those tests run once more without the exit's leak check (every other
+  # check stays), so each must still pass.
   failed=$(grep -cE "^[[:space:]]+[0-9]+ - .*\((Failed|SEGFAULT|Subprocess aborted|Timeout|Exception)\)" "$rerun" || true)
   crashed=$(grep -c "Tracer caught signal" "$rerun" || true)
   if [ "$failed" -gt 0 ] && [ "$failed" -eq "$crashed" ] && ! grep -q "detected memory leaks" "$rerun"; then

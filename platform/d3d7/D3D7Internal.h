@@ -7,13 +7,10 @@
 
 #include <array>
 #include <atomic>
-#include <cstdlib>
 #include <map>
 #include <memory>
-#include <new>
 #include <mutex>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace Platform::D3D7Detail {

@@ -155,17 +155,14 @@ std::string ToNativePath(std::string_view name)
     size_t kept = components.size();
     while (kept > 0 && !LExists(prefixes[kept]))
         --kept;
-    if (kept == components.size())
-        return prefixes[kept].empty() ? (absolute ? "/" : ".") : prefixes[kept];
 
     std::string result = prefixes[kept];
     bool resolving = true; // false once a component is missing: the rest cannot exist either
     for (size_t i = kept; i < components.size(); ++i) {
         const std::string_view component = components[i];
         std::string next = join(result, component);
-        // The component after the kept prefix is known to be missing as written.
-        const bool missing = i == kept || !LExists(next);
-        if (resolving && component != "." && component != ".." && missing) {
+        // The component right after the kept prefix is known to be missing as written.
+        if (resolving && component != "." && component != ".." && (i == kept || !LExists(next))) {
             std::string match = FindNoCase(result.empty() ? std::string(".") : result, component);
             if (match.empty())
                 resolving = false;
